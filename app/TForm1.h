@@ -1,0 +1,234 @@
+#pragma once
+// The main window. It owns the widgets, menus and toolbars and wires each command to
+// its handler; the handlers' logic lives with its subsystem. Handlers are defined in
+// the TForm1<Area>.cpp file of the area they belong to.
+
+#include "workspace/EditorSetup.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+class QToolBar;
+class QToolButton;
+
+namespace nib {
+
+class TDocumentPage;
+class TPageControl;
+class TRichEdit98;
+class Trruler;
+class UpDown;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QStringList arguments = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ---- Components -------------------------------------------------------------
+    TPageControl* PageControl1 = nullptr;
+    QLabel* Panel1 = nullptr; // the empty-workspace panel
+    Trruler* rruler1 = nullptr;
+    QToolBar* ToolBar1 = nullptr; // formatting, bottom
+    QToolBar* ToolBar2 = nullptr; // main, top
+    QToolBar* ToolBar3 = nullptr; // side, right
+    QStatusBar* sbar = nullptr;
+    QLabel* sbarPanels[4] = {};
+    QComboBox* fontname = nullptr;
+    QLineEdit* FontSize = nullptr;
+    UpDown* UpDown1 = nullptr;
+
+    // Menus
+    QMenu* Fichier1 = nullptr;
+    QMenu* Rouvrir1 = nullptr;
+    QMenu* Edition1 = nullptr;
+    QMenu* Chercher1 = nullptr;
+    QMenu* Options1 = nullptr;
+    QMenu* Onglets1 = nullptr;
+    QMenu* Format1 = nullptr;
+    QMenu* align = nullptr;
+    QMenu* Aide = nullptr;
+    QMenu* PopupMenu1 = nullptr; // context menu of the document pages
+    QMenu* PopupMenu2 = nullptr; // tray icon menu
+
+    // "&Fichier"
+    QAction *Nouveau1{}, *Ouvrir1{}, *Importer1{}, *Exporter1{}, *Close1{}, *FermerTout1{},
+        *Enregistrer1{}, *saveas{}, *ToutEnregistrer1{}, *Prvisualiser1{}, *Miseenpage1{},
+        *Imprimer1{}, *Envoyer1{}, *Quitter1{};
+    // "&Edition"
+    QAction *dfaire1{}, *Refaire1{}, *Couper1{}, *Copier1{}, *Coller1{}, *Supprimer1{},
+        *ToutSlectionner1{}, *wwrap{};
+    // "&Chercher"
+    QAction *Chercher2{}, *Suivant1{}, *Remplacer1{};
+    // "&Options"
+    QAction *Barredtat1{}, *tbars{}, *Omulti{}, *Haut1{}, *Bas1{}, *Prfrences1{};
+    // "Fo&rmat"
+    QAction *Police1{}, *Gauche1{}, *Droite1{}, *Centr1{}, *Puces1{}, *Caractres1{};
+    // "&?"
+    QAction *Aide1{}, *Infos1{};
+    // Context menu
+    QAction *Couper2{}, *Copier2{}, *Coller2{}, *Fermer1{}, *Dtacher1{}, *Insrerfichier1{},
+        *Insrerobjet1{}, *Liens1{}, *AutoURL1{}, *Mots1{}, *Surligner2{}, *Indice1{},
+        *Exposant1{}, *DateHeure2{}, *Majuscule2{}, *Minuscule2{}, *Capitalise2{};
+    // Tray menu
+    QAction* AfficherNib1{};
+
+    // Toolbar buttons
+    QAction *nouveauButton{}, *ouvrirButton{}, *saveButton{}, *printButton{}, *cutButton{},
+        *copyButton{}, *pasteButton{}, *undobutton{};
+    QAction *boldbutton{}, *italicbutton{}, *underlinebutton{}, *barreButton{}, *expoButton{},
+        *indiceButton{}, *ToolButton6{}, *gaucheButton{}, *centrerButton{}, *droitButton{},
+        *numberbutton{};
+    QAction *surlignButton{}, *dateButton{}, *majusButton{}, *minusButton{}, *CapitButton{};
+
+    // ---- State ------------------------------------------------------------------
+    int UntitledCount = 0;
+    bool FileCorrupt = false;
+    bool restoreMark = false; // set while coming back from the notification area
+    EditorDefaults editorDefaults;
+    QString applicationTitle = QStringLiteral("Nib");
+    QStringList commandLine; // the program's arguments, without the program name
+
+    // ---- Active document (Part of the workspace) -------------------------------
+    TDocumentPage* activePage() const;
+    TRichEdit98* activeEditor() const;
+
+    // ---- Frame ------------------------------------------------------------------
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormDestroy();
+    void Quitter1Click();
+    void LoadFontNames();
+    void CoolTrayIcon1DblClick();
+    void ReceiveHandOff(const QString& name);
+
+    // ---- Document pages and status ---------------------------------------------
+    void Nouveau1Click();
+    void SetupEditor(TRichEdit98& editor);
+    void AttachEditorEvents(TRichEdit98& editor);
+    void EditorChange();
+    void EditorSelectionChange(TRichEdit98* editor);
+    void EditorURLClick(const QString& link);
+    void UpdateCommandStates();
+    void PageControl1Change();
+    void Fichier1Click();
+    void ApplyAutoURL();
+    bool clipboardPasteable() const;
+
+    // ---- Opening, saving, closing ----------------------------------------------
+    void Ouvrir1Click();
+    void OpenByExtension(const QString& path, const QString& extension);
+    void lancermenu(const QString& path);
+    void Insrerfichier1Click();
+    void filesDropped(const QStringList& paths);
+    void Close1Click();
+    void FermerTout1Click();
+    void Enregistrer1Click();
+    void saveButtonClick();
+    void saveasClick();
+    void ToutEnregistrer1Click();
+    void Dtacher1Click();
+    bool FormCloseQuery();
+
+    // ---- Editing ----------------------------------------------------------------
+    void boldbuttonClick();
+    void italicbuttonClick();
+    void underlinebuttonClick();
+    void barreButtonClick();
+    void expoButtonClick();
+    void indiceButtonClick();
+    void Exposant1Click();
+    void Indice1Click();
+    void ToolButton6Click();
+    void Surligner2Click();
+    void fontnameChange();
+    void FontSizeChange();
+    void Police1Click();
+    void Format1Click();
+    void alignClick();
+    void Gauche1Click();
+    void Droite1Click();
+    void Centr1Click();
+    void Puces1Click();
+    void gaucheButtonClick();
+    void centrerButtonClick();
+    void droitButtonClick();
+    void numberbuttonClick();
+    void rruler1TabChange();
+    void Majuscule2Click();
+    void Minuscule2Click();
+    void Capitalise2Click();
+    void DateHeure2Click();
+    void Mots1Click();
+    void Chercher1Click();
+    void Chercher2Click();
+    void Suivant1Click();
+    void Remplacer1Click();
+    void Edition1Click();
+    void dfaire1Click();
+    void Refaire1Click();
+    void Couper1Click();
+    void Copier1Click();
+    void Coller1Click();
+    void Supprimer1Click();
+    void ToutSlectionner1Click();
+    void wwrapClick();
+    void PopupMenu1Popup();
+    void Insrerobjet1Click();
+    void Liens1Click();
+    void AutoURL1Click();
+    void Barredtat1Click();
+    void tbarsClick();
+    void OmultiClick();
+    void Haut1Click();
+    void Bas1Click();
+    void Caractres1Click();
+
+    // ---- Printing ---------------------------------------------------------------
+    void Prvisualiser1Click();
+    void Miseenpage1Click();
+    void Imprimer1Click();
+    void printButtonClick();
+
+    // ---- Converters -------------------------------------------------------------
+    void Importer1Click();
+    void Exporter1Click();
+
+    // ---- Shell: settings, preferences, mail, help ------------------------------
+    void FormClose();
+    void RestoreWindowPlacement(); // at creation
+    void ApplySettings();          // at the first showing
+    bool openBlankPageAtStart() const;
+    void Prfrences1Click();
+    void Envoyer1Click();
+    void Aide1Click();
+    void Infos1Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildToolbars();
+    void buildStatusBar();
+    void buildCentralArea();
+    void wireHandlers();
+    void runCommandLine();
+
+    bool shownOnce_ = false;
+};
+
+} // namespace nib

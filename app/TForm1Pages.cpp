@@ -1,0 +1,168 @@
+// Document pages, the active document and the status display.
+#include "app/TForm1.h"
+
+#include "editing/Trruler.h"
+#include "platform/HandlerGuard.h"
+#include "richedit/TRichEdit98.h"
+#include "workspace/SelectionState.h"
+#include "workspace/TDocumentPage.h"
+#include "workspace/TPageControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QStackedLayout>
+#include <QTextDocument>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace nib {
+
+void TForm1::Nouveau1Click() {
+    ++UntitledCount;
+    const QString name = QStringLiteral("sans titre") + QString::number(UntitledCount);
+    TDocumentPage* page = PageControl1->addPage(name, name);
+    TRichEdit98* editor = page->attachEditor();
+    SetupEditor(*editor);
+    editor->setFocus();
+    editor->setModified(false);
+    EditorSelectionChange(editor);
+    rruler1->show();
+    rruler1->setIndents(rruler1->firstIndent(), rruler1->leftIndent(),
+                        rulerRightFromTwips(editor->paraFormat().rightIndentTwips));
+    UpdateCommandStates();
+}
+
+void TForm1::SetupEditor(TRichEdit98& editor) {
+    nib::SetupEditor(editor, editorDefaults);
+    AttachEditorEvents(editor);
+}
+
+void TForm1::AttachEditorEvents(TRichEdit98& editor) {
+    TRichEdit98* e = &editor;
+    connect(e, &TRichEdit98::change, this, [this] { guarded([this] { EditorChange(); }); });
+    connect(e->document(), &QTextDocument::modificationChanged, this,
+            [this] { guarded([this] { EditorChange(); }); });
+    connect(e, &TRichEdit98::selectionChange, this,
+            [this, e] { guarded([this, e] { EditorSelectionChange(e); }); });
+    connect(e, &TRichEdit98::urlClick, this,
+            [this](const QString& link) { guarded([&] { EditorURLClick(link); }); });
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(e, &QWidget::customContextMenuRequested, this,
+            [this, e](const QPoint& pos) { PopupMenu1->exec(e->mapToGlobal(pos)); });
+}
+
+void TForm1::EditorChange() {
+    TRichEdit98* editor = activeEditor();
+    if (!editor || !editor->modified())
+        return;
+    const int index = PageControl1->currentIndex();
+    const QString caption = PageControl1->caption(index);
+    if (caption.endsWith(QLatin1Char('*')))
+        return;
+    PageControl1->setCaption(index, caption + QLatin1Char('*'));
+    saveButton->setEnabled(true);
+}
+
+bool TForm1::clipboardPasteable() const {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && (data->hasText() || data->hasImage() || data->hasHtml());
+}
+
+void TForm1::EditorSelectionChange(TRichEdit98* editor) {
+    if (!editor)
+        return;
+    const SelectionState s = readSelectionState(*editor);
+    cutButton->setEnabled(s.hasSelection);
+    copyButton->setEnabled(s.hasSelection);
+    pasteButton->setEnabled(clipboardPasteable());
+    undobutton->setEnabled(s.canUndo);
+    for (QAction* a : {majusButton, minusButton, CapitButton})
+        a->setEnabled(s.hasSelection);
+    saveButton->setEnabled(activeEditor() != nullptr && s.modified);
+    rruler1->setIndents(s.rulerFirst, s.rulerLeft, s.rulerRight);
+
+    boldbutton->setChecked(s.chars.styles & fsBold);
+    italicbutton->setChecked(s.chars.styles & fsItalic);
+    underlinebutton->setChecked(s.chars.styles & fsUnderline);
+    barreButton->setChecked(s.chars.styles & fsStrikeOut);
+    expoButton->setChecked(s.chars.vertical == VerticalPosition::Superscript);
+    indiceButton->setChecked(s.chars.vertical == VerticalPosition::Subscript);
+    numberbutton->setChecked(s.para.numbering != PFN_NONE);
+    FontSize->setText(QString::number(s.chars.sizePoints()));
+    fontname->setEditText(s.chars.faceName);
+    switch (s.para.alignment) {
+    case Alignment::Left:
+        gaucheButton->setChecked(true);
+        break;
+    case Alignment::Right:
+        droitButton->setChecked(true);
+        break;
+    case Alignment::Center:
+        centrerButton->setChecked(true);
+        break;
+    case Alignment::Justify:
+        break; // no button matches: leave them as they are
+    }
+
+    sbarPanels[0]->setText(s.line);
+    sbarPanels[1]->setText(s.column);
+    sbarPanels[2]->setText(s.counts);
+    sbar->update();
+}
+
+void TForm1::UpdateCommandStates() {
+    const int n = PageControl1->pageCount();
+    const bool any = n > 0;
+    for (QMenu* m : {Chercher1, Edition1, Format1})
+        m->menuAction()->setEnabled(any);
+    for (QAction* a : {Imprimer1, Prvisualiser1, Close1, FermerTout1, Enregistrer1,
+                       ToutEnregistrer1, saveas, Chercher2, Remplacer1, printButton, dateButton,
+                       surlignButton})
+        a->setEnabled(any);
+    pasteButton->setEnabled(any && clipboardPasteable());
+    saveButton->setEnabled(any && PageControl1->activeCaption().contains(QLatin1Char('*')));
+    Panel1->setVisible(!any);
+    if (auto* stack = qobject_cast<QStackedLayout*>(Panel1->parentWidget()->layout()))
+        stack->setCurrentWidget(any ? static_cast<QWidget*>(PageControl1) : Panel1);
+}
+
+void TForm1::PageControl1Change() {
+    if (TRichEdit98* editor = activeEditor()) {
+        editor->setFocus();
+        EditorSelectionChange(editor);
+    }
+}
+
+void TForm1::Fichier1Click() {
+    const TRichEdit98* editor = activeEditor();
+    Enregistrer1->setEnabled(editor && editor->modified());
+    Exporter1->setEnabled(editor != nullptr);
+}
+
+void TForm1::EditorURLClick(const QString& link) {
+    // Opened by the desktop, never through a shell command line; failures are ignored.
+    QDesktopServices::openUrl(QUrl::fromUserInput(link));
+}
+
+void TForm1::ApplyAutoURL() {
+    TRichEdit98* editor = activeEditor();
+    if (!editor)
+        return;
+    const bool wasModified = editor->modified();
+    const int caret = editor->selStart();
+    const QByteArray content = editor->streamOut(StreamFormat::Rtf);
+    editor->setAutoUrlDetect(AutoURL1->isChecked());
+    editor->clearAll();
+    editor->streamIn(content, StreamFormat::Rtf);
+    editor->setModified(wasModified);
+    editor->setSelStart(caret);
+}
+
+} // namespace nib

@@ -1,0 +1,41 @@
+#include "platform/Prompter.h"
+
+#include <QApplication>
+
+namespace nib {
+
+namespace {
+std::unique_ptr<Prompter>& current() {
+    static std::unique_ptr<Prompter> p;
+    return p;
+}
+} // namespace
+
+Prompter& prompter() {
+    auto& p = current();
+    if (!p)
+        p = makeQtPrompter();
+    return *p;
+}
+
+std::unique_ptr<Prompter> installPrompter(std::unique_ptr<Prompter> p) {
+    std::swap(current(), p);
+    return p;
+}
+
+void Prompter::error(const QString& text) {
+    message(MessageKind::Error, QApplication::applicationDisplayName(), text, ButtonOk);
+}
+
+QString qtFilterFromWindows(const QString& windowsFilter) {
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace nib

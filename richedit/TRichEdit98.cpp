@@ -1,0 +1,247 @@
+#include "richedit/TRichEdit98.h"
+
+#include "richedit/FormatConversion.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
+
+#include <algorithm>
+
+namespace nib {
+
+namespace {
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+} // namespace
+
+TRichEdit98::TRichEdit98(QWidget* parent)
+    : QTextEdit(parent), lines_(std::make_unique<LineIndex>(document())) {
+    setAcceptRichText(true);
+    setTabChangesFocus(false);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    connect(this, &QTextEdit::textChanged, this, &TRichEdit98::change);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit98::onCursorMoved);
+    connect(this, &QTextEdit::selectionChanged, this, &TRichEdit98::onCursorMoved);
+    viewport()->setMouseTracking(true);
+}
+
+TRichEdit98::~TRichEdit98() = default;
+
+bool TRichEdit98::modified() const { return document()->isModified(); }
+void TRichEdit98::setModified(bool modified) { document()->setModified(modified); }
+
+int TRichEdit98::selStart() const { return textCursor().selectionStart(); }
+int TRichEdit98::selLength() const {
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void TRichEdit98::setSelStart(int start) {
+    QTextCursor c = textCursor();
+    c.setPosition(std::clamp(start, 0, textLength()));
+    setTextCursor(c);
+}
+
+void TRichEdit98::setSelLength(int length) { select(selStart(), length); }
+
+void TRichEdit98::select(int start, int length) {
+    const int total = textLength();
+    start = std::clamp(start, 0, total);
+    QTextCursor c = textCursor();
+    c.setPosition(start);
+    c.setPosition(std::clamp(start + length, 0, total), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString TRichEdit98::selText() const {
+    QString s = textCursor().selectedText();
+    s.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    s.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return s;
+}
+
+void TRichEdit98::replaceSelection(const QString& text) {
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.insertText(text);
+    c.endEditBlock();
+    setTextCursor(c);
+}
+
+bool TRichEdit98::canUndo() const { return document()->isUndoAvailable(); }
+bool TRichEdit98::canRedo() const { return document()->isRedoAvailable(); }
+
+CharFormat TRichEdit98::selCharFormat() const {
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return charFormatFromQt(currentCharFormat(), document()->defaultFont());
+    // A selection reports the attributes of its first character.
+    QTextCursor first(document());
+    first.setPosition(c.selectionStart() + 1);
+    return charFormatFromQt(first.charFormat(), document()->defaultFont());
+}
+
+void TRichEdit98::applyToWord(QTextCursor& cursor) const {
+    const int pos = cursor.position();
+    const QTextDocument* doc = document();
+    if (pos == 0 || !isWordChar(doc->characterAt(pos - 1)) || !isWordChar(doc->characterAt(pos)))
+        return;
+    int start = pos;
+    while (start > 0 && isWordChar(doc->characterAt(start - 1)))
+        --start;
+    int end = pos;
+    while (isWordChar(doc->characterAt(end)))
+        ++end;
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+}
+
+void TRichEdit98::setSelCharFormat(const CharFormat& format, bool wordRule) {
+    QTextCursor c = textCursor();
+    const QTextCursor original = c;
+    if (!c.hasSelection() && wordRule)
+        applyToWord(c);
+    const QTextCharFormat f = qtCharFormatFrom(format);
+    c.beginEditBlock();
+    if (c.hasSelection()) {
+        c.mergeCharFormat(f);
+        if ((format.mask & CFM_COLOR) && format.autoColor)
+            clearTextColor(c);
+    } else {
+        QTextCharFormat typing = currentCharFormat();
+        typing.merge(f);
+        if ((format.mask & CFM_COLOR) && format.autoColor)
+            typing.clearForeground();
+        c.setCharFormat(typing);
+    }
+    c.endEditBlock();
+    if (!original.hasSelection() && c.hasSelection()) {
+        // Formatting the word leaves the caret where it was.
+        setTextCursor(original);
+    } else if (!c.hasSelection()) {
+        setTextCursor(c);
+        setCurrentCharFormat(c.charFormat());
+    }
+}
+
+ParaFormat TRichEdit98::paraFormat() const {
+    return paraFormatOf(document()->findBlock(selStart()));
+}
+
+void TRichEdit98::setParaFormat(const ParaFormat& format) {
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const int end = c.selectionEnd();
+    c.beginEditBlock();
+    QTextBlock first = document()->findBlock(start);
+    QTextBlock last = document()->findBlock(end);
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        QTextCursor bc(b);
+        QTextBlockFormat f = b.blockFormat();
+        if (format.mask & PFM_ALIGNMENT)
+            f.setAlignment(qtAlignment(format.alignment));
+        applyIndents(f, format, format.mask);
+        bc.setBlockFormat(f);
+        if (format.mask & PFM_NUMBERING) {
+            QTextList* list = b.textList();
+            if (format.numbering == PFN_NONE && list) {
+                list->remove(b);
+                QTextBlockFormat plain = b.blockFormat();
+                plain.setIndent(0);
+                bc.setBlockFormat(plain);
+            } else if (format.numbering != PFN_NONE && !list) {
+                QTextListFormat lf;
+                lf.setStyle(format.numbering == PFN_BULLET ? QTextListFormat::ListDisc
+                                                           : QTextListFormat::ListDecimal);
+                QTextBlock prev = b.previous();
+                if (prev.isValid() && prev.textList() && b != first)
+                    prev.textList()->add(b);
+                else
+                    bc.createList(lf);
+            }
+        }
+        if (b == last)
+            break;
+    }
+    c.endEditBlock();
+}
+
+int TRichEdit98::lineFromChar(int position) const { return lines_->lineFromChar(position); }
+int TRichEdit98::lineIndex(int line) const {
+    return line < 0 ? lines_->lineStart(caretLine()) : lines_->lineStart(line);
+}
+int TRichEdit98::caretLine() const { return lines_->lineFromChar(selStart()); }
+int TRichEdit98::lineCount() const { return lines_->lineCount(); }
+
+int TRichEdit98::statusLineCount() const {
+    const int n = lineCount();
+    return document()->lastBlock().length() <= 1 ? std::max(0, n - 1) : n;
+}
+
+QString TRichEdit98::text() const { return toPlainText(); }
+int TRichEdit98::textLength() const { return std::max(0, document()->characterCount() - 1); }
+
+void TRichEdit98::clearAll() {
+    clear();
+    lines_->invalidateAll();
+}
+
+bool TRichEdit98::wordWrap() const { return lineWrapMode() != QTextEdit::NoWrap; }
+
+void TRichEdit98::setWordWrap(bool on) {
+    setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    lines_->invalidateAll();
+}
+
+void TRichEdit98::setAutoUrlDetect(bool on) {
+    autoUrl_ = on;
+    viewport()->update();
+}
+
+QString TRichEdit98::linkAt(const QPoint& viewportPos) const { return anchorAt(viewportPos); }
+
+void TRichEdit98::onCursorMoved() {
+    const QTextCursor c = textCursor();
+    if (c.anchor() == lastAnchor_ && c.position() == lastPosition_)
+        return;
+    lastAnchor_ = c.anchor();
+    lastPosition_ = c.position();
+    emit selectionChange();
+}
+
+void TRichEdit98::mousePressEvent(QMouseEvent* e) {
+    pressedLink_ = e->button() == Qt::LeftButton ? linkAt(e->position().toPoint()) : QString();
+    QTextEdit::mousePressEvent(e);
+}
+
+void TRichEdit98::mouseReleaseEvent(QMouseEvent* e) {
+    QTextEdit::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton || pressedLink_.isEmpty())
+        return;
+    const QString link = linkAt(e->position().toPoint());
+    const bool dragged = textCursor().hasSelection();
+    if (link == pressedLink_ && !dragged)
+        emit urlClick(link);
+    pressedLink_.clear();
+}
+
+void TRichEdit98::mouseMoveEvent(QMouseEvent* e) {
+    QTextEdit::mouseMoveEvent(e);
+    const bool overLink = !linkAt(e->position().toPoint()).isEmpty();
+    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
+void TRichEdit98::resizeEvent(QResizeEvent* e) {
+    QTextEdit::resizeEvent(e);
+    if (wordWrap())
+        lines_->invalidateAll();
+}
+
+} // namespace nib

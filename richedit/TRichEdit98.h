@@ -1,0 +1,103 @@
+#pragma once
+// The document editor: a QTextEdit with the operations of the rich edit control
+// that the program relies on (formats in control terms, display lines, streaming,
+// link events, format-range rendering for printing).
+
+#include "richedit/CharFormat.h"
+#include "richedit/LineIndex.h"
+
+#include <QByteArray>
+#include <QTextEdit>
+
+#include <memory>
+
+class QPainter;
+class QRectF;
+
+namespace nib {
+
+enum class StreamFormat { Rtf, Text };
+
+class TRichEdit98 : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TRichEdit98(QWidget* parent = nullptr);
+    ~TRichEdit98() override;
+
+    // Modified flag of the document.
+    bool modified() const;
+    void setModified(bool modified);
+
+    // Selection, in character positions of the document.
+    int selStart() const;
+    int selLength() const;
+    void setSelStart(int start); // empties the selection
+    void setSelLength(int length);
+    void select(int start, int length);
+    QString selText() const;
+    // Replaces the selection; one undo step.
+    void replaceSelection(const QString& text);
+
+    bool canUndo() const;
+    bool canRedo() const;
+
+    // Character attributes of the selection (the caret's typing format when empty).
+    CharFormat selCharFormat() const;
+    // Writes the members named by format.mask. With an empty selection and wordRule set,
+    // a caret inside a word formats the whole word, elsewhere the next typed text.
+    void setSelCharFormat(const CharFormat& format, bool wordRule = true);
+
+    // Paragraph attributes of the selection's first paragraph; writes every paragraph touched.
+    ParaFormat paraFormat() const;
+    void setParaFormat(const ParaFormat& format);
+
+    // Display lines (word wrap counts).
+    int lineFromChar(int position) const; // 0-based
+    int lineIndex(int line) const;        // first character of a display line
+    int caretLine() const;                // line of the selection start
+    int lineCount() const;                // the control's count of display lines
+    // Lines as the status bar counts them: one less when the last line is empty.
+    int statusLineCount() const;
+
+    // The whole text as plain text and its length ("\n" between paragraphs).
+    QString text() const;
+    int textLength() const;
+    void clearAll();
+
+    bool wordWrap() const;
+    void setWordWrap(bool on);
+
+    // Automatic link detection (display only).
+    bool autoUrlDetect() const { return autoUrl_; }
+    void setAutoUrlDetect(bool on);
+
+    // Streaming of the whole document or of the selection.
+    QByteArray streamOut(StreamFormat format, bool selectionOnly = false) const;
+    void streamIn(const QByteArray& data, StreamFormat format, bool selectionOnly = false);
+
+    // Link under a point of the viewport, empty when none.
+    QString linkAt(const QPoint& viewportPos) const;
+
+signals:
+    void change();                      // after the text changed
+    void selectionChange();             // after the caret or the selection moved
+    void urlClick(const QString& link); // a click on a link
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void onCursorMoved();
+    void applyToWord(QTextCursor& cursor) const;
+
+    bool autoUrl_ = true;
+    int lastAnchor_ = -1;
+    int lastPosition_ = -1;
+    QString pressedLink_;
+    std::unique_ptr<LineIndex> lines_;
+};
+
+} // namespace nib

@@ -1,0 +1,39 @@
+// nibtool: the command-line companion of the editor.
+#include "Commands.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+
+static int usage() {
+    std::cerr << "usage:\n";
+    auto all = nibtool::commands();
+    std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    for (const auto& c : all)
+        std::cerr << c.usage;
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    // A command-line tool never needs a display; documents are still laid out with real fonts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    if (argc < 2)
+        return usage();
+    const std::string name = argv[1];
+    for (const auto& command : nibtool::commands()) {
+        if (command.name != name)
+            continue;
+        try {
+            return command.run(nibtool::Args(argv + 2, argv + argc));
+        } catch (const std::exception& e) {
+            return nibtool::fail(e.what());
+        }
+    }
+    std::cerr << "nibtool: unknown command '" << name << "'\n";
+    return usage();
+}
