@@ -1,0 +1,51 @@
+#pragma once
+// Blowfish (16 rounds, ECB) with this file format's own conventions: each block half is a
+// little-endian 32-bit word, streams are padded with 0x01 bytes and a trailing pad count, and
+// a key whose S-boxes come out with repeated entries is refused (the data stays in the clear).
+
+#include "container/MemoryStream.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace nib {
+
+inline constexpr std::size_t kMaxKeyLength = 255;
+
+struct CipherState {
+    std::array<std::uint32_t, 18> P;
+    std::array<std::array<std::uint32_t, 256>, 4> S;
+
+    CipherState();  // the published initial values
+    ~CipherState(); // wipes the key-derived tables
+    CipherState(const CipherState&) = delete;
+    CipherState& operator=(const CipherState&) = delete;
+};
+
+// Back to the published initial values.
+void CipherReset(CipherState& state);
+
+// Runs the key schedule from the initial values. Returns false when the key is refused.
+// Throws ECipherError for an empty key and for one longer than kMaxKeyLength bytes.
+bool CipherSetKey(CipherState& state, std::string_view key);
+
+// Encipher or decipher the whole 8-byte blocks of the buffer in place; a trailing partial
+// block is left as it is.
+void EncryptBlocks(const CipherState& state, std::uint8_t* buffer, std::size_t length);
+void DecryptBlocks(const CipherState& state, std::uint8_t* buffer, std::size_t length);
+
+// Appends n = 8 - ((size + 1) mod 8) bytes 0x01 and then the byte n.
+void PadStream(MemoryStream& stream);
+
+// Pads and enciphers the whole stream in place. An empty stream or a refused key leaves the
+// stream unchanged.
+void EncryptStream(MemoryStream& stream, std::string_view key);
+
+// Deciphers the whole blocks in place and cuts the padding off. An empty stream or a refused
+// key leaves the stream unchanged. Throws ECipherError when the pad count is larger than the
+// stream (the usual sign of a wrong key) and for an unusable key.
+void DecryptStream(MemoryStream& stream, std::string_view key);
+
+} // namespace nib

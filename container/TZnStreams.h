@@ -1,0 +1,79 @@
+#pragma once
+// A set of named byte streams kept in memory and saved to one file: the collection is
+// serialised, then optionally LZH-compressed, then optionally enciphered under Key, behind
+// two flag bytes. Load failures are reported only through OnCorrupt.
+
+#include "container/MemoryStream.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nib {
+
+class TZnStreams {
+public:
+    using TOnAskForKey = std::function<std::string(TZnStreams& sender)>;
+    using TNotifyEvent = std::function<void(TZnStreams& sender)>;
+
+    struct EntryInfo {
+        std::string name;
+        std::int64_t size;
+    };
+
+    TZnStreams() = default;
+    ~TZnStreams();
+    TZnStreams(const TZnStreams&) = delete;
+    TZnStreams& operator=(const TZnStreams&) = delete;
+
+    bool Compressed = true;
+    bool Encrypted = false;
+    std::string Key; // key bytes (see PasswordToKey); empty means no encipherment on save
+    TOnAskForKey OnAskForKey;
+    TNotifyEvent OnCorrupt;
+    // Largest expanded collection a load accepts; a file claiming more is reported corrupt.
+    std::int64_t MaxCollectionSize = std::numeric_limits<std::int32_t>::max();
+
+    // Copies the whole stream (from its first byte; it ends at its end) under the name,
+    // replacing the data of an entry with the same name in any case. An empty name or no
+    // stream changes nothing.
+    void AddStream(std::string_view name, MemoryStream* stream);
+    // Appends the named entry's data at the destination's position, then sets the position
+    // to 0. An empty name does nothing at all; a missing name only resets the position.
+    void GetStream(std::string_view name, MemoryStream& destination) const;
+    void Clear();
+
+    // Entries in their stored order, with their names as first stored.
+    std::vector<EntryInfo> Entries() const;
+
+    // Writes through a temporary file in the target folder and renames it over the target,
+    // so a failure leaves any old file intact. Throws EFileError or ECipherError.
+    void SaveToFile(const std::string& fileName);
+    // Throws EFileError when the file cannot be read, EReadError for a record that runs past
+    // the end of the collection; every other failure goes to OnCorrupt.
+    void LoadFromFile(const std::string& fileName);
+
+    void SaveToStream(MemoryStream& destination);
+    void LoadFromStream(MemoryStream& source);
+
+private:
+    struct Entry {
+        std::string name;
+        MemoryStream data;
+    };
+
+    void WriteCollection(MemoryStream& stream) const;
+    void ReadCollection(MemoryStream& stream);
+    static void WriteName(MemoryStream& stream, std::string_view name);
+    static std::string ReadName(MemoryStream& stream);
+    bool CheckSignature(MemoryStream& stream);
+    void DoCorrupt();
+    void store(std::string_view name, MemoryStream data);
+
+    std::vector<Entry> entries_; // sorted by name without regard to case
+};
+
+} // namespace nib
