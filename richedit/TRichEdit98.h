@@ -12,11 +12,14 @@
 #include <memory>
 
 class QPainter;
+class QPaintDevice;
 class QRectF;
 
 namespace nib {
 
 enum class StreamFormat { Rtf, Text };
+
+class PrintLayout;
 
 class TRichEdit98 : public QTextEdit {
     Q_OBJECT
@@ -78,6 +81,14 @@ public:
     // Link under a point of the viewport, empty when none.
     QString linkAt(const QPoint& viewportPos) const;
 
+    // Printing: lays the document out for device at the width of rect (device pixels),
+    // draws on painter the whole lines that fit in rect from character start, and returns
+    // the first character that did not fit. The layout is kept until releaseFormatRange.
+    int formatRange(QPainter* painter, QPaintDevice* device, const QRect& rect, int start);
+    void releaseFormatRange();
+    // The layout formatRange draws from, for callers that keep pages to draw later.
+    std::shared_ptr<const PrintLayout> printLayout(QPaintDevice* device, int width);
+
 signals:
     void change();                      // after the text changed
     void selectionChange();             // after the caret or the selection moved
@@ -98,6 +109,7 @@ private:
     int lastPosition_ = -1;
     QString pressedLink_;
     std::unique_ptr<LineIndex> lines_;
+    std::shared_ptr<PrintLayout> printLayout_;
 };
 
 } // namespace nib

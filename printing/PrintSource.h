@@ -1,0 +1,49 @@
+#pragma once
+// What the print engine prints: a text that lays itself out for a device and width.
+
+#include <memory>
+
+class QPaintDevice;
+class QTextDocument;
+
+namespace nib {
+
+class PrintLayout;
+class TRichEdit98;
+
+class PrintSource {
+public:
+    virtual ~PrintSource() = default;
+    // Characters in the positions the layout uses, a paragraph end counting as one.
+    virtual int textLength() const = 0;
+    virtual std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, int width) = 0;
+    // Drops the layout kept between pages.
+    virtual void releaseFormatting() = 0;
+};
+
+// A document page's editor.
+class RichEditSource : public PrintSource {
+public:
+    explicit RichEditSource(TRichEdit98& editor) : editor_(editor) {}
+    int textLength() const override;
+    std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, int width) override;
+    void releaseFormatting() override;
+
+private:
+    TRichEdit98& editor_;
+};
+
+// A document without an editor (the command-line tool).
+class DocumentSource : public PrintSource {
+public:
+    explicit DocumentSource(const QTextDocument& document) : document_(document) {}
+    int textLength() const override;
+    std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, int width) override;
+    void releaseFormatting() override { layout_.reset(); }
+
+private:
+    const QTextDocument& document_;
+    std::shared_ptr<PrintLayout> layout_;
+};
+
+} // namespace nib

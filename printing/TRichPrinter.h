@@ -1,0 +1,131 @@
+#pragma once
+// The print engine: prints a document page by page inside margins, with a header line,
+// a footer line, a logo and border lines, or records the same pages for the preview.
+
+#include "printing/HeaderFooterTemplates.h"
+#include "printing/PageGeometry.h"
+#include "printing/PageRecording.h"
+#include "printing/PageSetup.h"
+#include "printing/TRichPreviewForm.h"
+#include "printing/TRichPrntProgDlg.h"
+
+#include <QFont>
+#include <QImage>
+#include <QObject>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QPaintDevice;
+class QPrinter;
+
+namespace nib {
+
+class MarginStore;
+class PrintSource;
+class TRichEdit98;
+
+class TRichPrinter : public QObject, public PageGeometry {
+    Q_OBJECT
+public:
+    // printer: the printer object to use; the process-wide one when null.
+    explicit TRichPrinter(QObject* owner = nullptr, QPrinter* printer = nullptr);
+    ~TRichPrinter() override;
+
+    // ---- Properties ---------------------------------------------------------------
+    bool SaveMargins = false;
+    QImage BitmapLogo;
+    QString Header = QStringLiteral("{$TITLE}");
+    QString HeaderFormat = QStringLiteral(">100");
+    QString Footer = QStringLiteral("Page {$PAGE}");
+    QString FooterFormat = QStringLiteral(">100");
+    TPageBorders PageBorders = 0;
+    bool ShowProgress = true;
+    QString LineFormat;
+
+    QFont Font_HeaderFooter() const { return font_; }
+    void setFont_HeaderFooter(const QFont& font);
+    QPageLayout::Orientation Orientation() const;
+    void setOrientation(QPageLayout::Orientation orientation);
+    QString Title() const;
+    void setTitle(const QString& title);
+    TPageOptions Options_Dialog() const { return options_; }
+    void setOptions_Dialog(TPageOptions options);
+    std::uint32_t DialogFlags() const { return dialogFlags_; }
+
+    // ---- Jobs ---------------------------------------------------------------------
+    void PrintRichEdit(TRichEdit98& control, int firstPageNumber);
+    // Returns the preview window; it belongs to the application and closes itself.
+    TRichPreviewForm* PreviewRichEdit(TRichEdit98& control);
+    void PrintDocument(PrintSource& source, int firstPageNumber);
+    TRichPreviewForm* PreviewDocument(PrintSource& source);
+
+    void BeginDoc();
+    int NewPage();
+    int NewLine();
+    void EndDoc();
+    void DrawPageFrame();
+    void PrintColumns(const QString& text);
+    int PageNumber() const { return pageNumber_; }
+    int LineNumber() const { return lineNumber_; }
+    int CursorX() const { return cursorX_; }
+    int CursorY() const { return cursorY_; }
+    bool Previewing() const { return previewing_; }
+    bool Printing() const override;
+    void UpdateLineHeight();
+    // The header and footer font sized for the output device.
+    QFont outputFont() const;
+    void UpdateProgress(const std::optional<QString>& status = std::nullopt);
+    TRichPrntProgDlg* progressDialog() const { return progress_; }
+
+    // ---- Page setup and saved margins ----------------------------------------------
+    bool ExecutePageSetup();
+    void LoadMargins();
+    void StoreMargins();
+    // Where saved margins live; the user's settings store by default.
+    void setMarginStore(std::unique_ptr<MarginStore> store);
+
+    std::optional<DeviceDescription> device() const override;
+    QPrinter& printer() const { return *printer_; }
+
+signals:
+    void OnBeginDoc(TRichPrinter* sender);
+    void OnEndDoc(TRichPrinter* sender);
+    void OnNewPage(TRichPrinter* sender);
+
+private:
+    void StartPreviewPage();
+    void FlushPreviewPage(bool last);
+    void flushToPrinter();
+    void abandonJob();
+    void refreshFont();
+    void drawLogo();
+    void drawBorders();
+    QRect bodyRect() const;
+    int outputDpiX() const;
+    int outputDpiY() const;
+    std::optional<int> textWidth(const QString& text) const;
+
+    QPrinter* printer_;
+    QPainter printerPainter_;
+    PageRecording page_;
+    QFont font_;
+    QFont previewFont_;
+    TPageOptions options_ = poMargins;
+    std::uint32_t dialogFlags_ = 0;
+    int firstPageNumber_ = 1;
+    int pageNumber_ = 0;
+    int lineNumber_ = 0;
+    int cursorX_ = 0;
+    int cursorY_ = 0;
+    bool previewing_ = false;
+    QPointer<TRichPreviewForm> preview_;
+    QPointer<TRichPrntProgDlg> progress_;
+    std::unique_ptr<MarginStore> marginStore_;
+};
+
+} // namespace nib
