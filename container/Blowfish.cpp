@@ -119,6 +119,11 @@ bool CipherSetKey(CipherState& state, std::string_view key) {
     return std::none_of(state.S.begin(), state.S.end(), hasRepeatedEntry);
 }
 
+bool CipherAcceptsKey(std::string_view key) {
+    CipherState state;
+    return CipherSetKey(state, key);
+}
+
 void EncryptBlocks(const CipherState& state, std::uint8_t* buffer, std::size_t length) {
     transformBlocks<encipher>(state, buffer, length);
 }

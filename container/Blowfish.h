@@ -31,6 +31,9 @@ void CipherReset(CipherState& state);
 // Throws ECipherError for an empty key and for one longer than kMaxKeyLength bytes.
 bool CipherSetKey(CipherState& state, std::string_view key);
 
+// Whether CipherSetKey would accept the key (same errors for unusable keys).
+bool CipherAcceptsKey(std::string_view key);
+
 // Encipher or decipher the whole 8-byte blocks of the buffer in place; a trailing partial
 // block is left as it is.
 void EncryptBlocks(const CipherState& state, std::uint8_t* buffer, std::size_t length);

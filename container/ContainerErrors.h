@@ -27,10 +27,17 @@ public:
     explicit ECipherError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A file that could not be opened, created or written.
+// A file that could not be opened, read, created or written. The parts stay available so
+// that other front ends can phrase the message in their own words.
 class EFileError : public std::runtime_error {
 public:
-    explicit EFileError(const std::string& message) : std::runtime_error(message) {}
+    enum class Action { Open, Read, Create, Write };
+
+    EFileError(Action action, const std::string& path, int errorNumber);
+
+    Action action;
+    std::string path;
+    int errorNumber; // errno
 };
 
 } // namespace nib

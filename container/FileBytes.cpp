@@ -13,12 +13,31 @@
 namespace nib {
 namespace {
 
-std::string quoted(const std::string& fileName) {
-    return "\u00AB " + fileName + " \u00BB";
+std::string frenchReason(int errorNumber) {
+    switch (errorNumber) {
+    case ENOENT:
+        return "fichier ou dossier introuvable";
+    case EACCES:
+    case EPERM:
+        return "accès refusé";
+    case EISDIR:
+        return "c'est un dossier";
+    case ENOSPC:
+        return "plus de place sur le disque";
+    case EROFS:
+        return "support en lecture seule";
+    default:
+        return std::strerror(errorNumber);
+    }
 }
 
-std::string reason() {
-    return std::strerror(errno);
+std::string frenchMessage(EFileError::Action action, const std::string& path, int errorNumber) {
+    using A = EFileError::Action;
+    const char* verb = action == A::Open     ? "Impossible d'ouvrir le fichier"
+                       : action == A::Read   ? "Impossible de lire le fichier"
+                       : action == A::Create ? "Impossible de créer le fichier"
+                                             : "Impossible d'écrire le fichier";
+    return std::string(verb) + " \u00AB " + path + " \u00BB : " + frenchReason(errorNumber);
 }
 
 class Fd {
@@ -55,22 +74,22 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
+EFileError::EFileError(Action action, const std::string& path, int errorNumber)
+    : std::runtime_error(frenchMessage(action, path, errorNumber)), action(action), path(path),
+      errorNumber(errorNumber) {}
+
 std::vector<std::uint8_t> ReadFileBytes(const std::string& fileName) {
     Fd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
-        throw EFileError("Impossible d'ouvrir le fichier " + quoted(fileName) + " : " + reason());
-    if (S_ISDIR(info.st_mode))
-        throw EFileError("Impossible d'ouvrir le fichier " + quoted(fileName) +
-                         " : c'est un dossier");
+        throw EFileError(EFileError::Action::Open, fileName, errno);
+    if (S_ISDIR(info.st_mode)) throw EFileError(EFileError::Action::Open, fileName, EISDIR);
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            throw EFileError("Impossible de lire le fichier " + quoted(fileName) + " : " +
-                             reason());
+        if (n < 0) throw EFileError(EFileError::Action::Read, fileName, errno);
         if (n == 0) break;
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
@@ -80,16 +99,15 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& fileName) {
 void WriteFileBytes(const std::string& fileName, std::span<const std::uint8_t> bytes) {
     std::string temp = fileName + ".XXXXXX";
     Fd fd(::mkstemp(temp.data()));
-    if (fd.get() < 0)
-        throw EFileError("Impossible de créer le fichier " + quoted(fileName) + " : " + reason());
+    if (fd.get() < 0) throw EFileError(EFileError::Action::Create, fileName, errno);
     struct stat old {};
     const mode_t mode = ::stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
     const bool written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes) &&
                          ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
     if (!written || ::rename(temp.c_str(), fileName.c_str()) != 0) {
-        const std::string why = reason();
+        const int why = errno;
         ::unlink(temp.c_str());
-        throw EFileError("Impossible d'écrire le fichier " + quoted(fileName) + " : " + why);
+        throw EFileError(EFileError::Action::Write, fileName, why);
     }
 }
 

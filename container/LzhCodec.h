@@ -13,12 +13,20 @@ namespace nib {
 // stream at the destination's position. The source ends at its end.
 void CompressStream(MemoryStream& source, MemoryStream& destination);
 
+struct DecompressOptions {
+    // Larger claimed sizes are rejected: a guard against tiny inputs that claim huge outputs.
+    std::int64_t maxOriginalSize = std::numeric_limits<std::int32_t>::max();
+    // A stream whose blocks need bits past its end is rejected instead of being read on with
+    // zero bits. Complete streams never need such bits.
+    bool rejectTruncated = false;
+};
+
 // Expands a compressed stream read from the source's position (the bit stream runs to the
-// source's end) into the destination at its position. Throws ECorruptFile for a damaged
-// table, for a block head outside the format, for a source too short to hold the size
-// field, and for an original size above maxOriginalSize (a guard against tiny inputs that
-// claim huge outputs). The destination keeps what was written before a failure.
+// source's end) into the destination at its position; the source ends at its end. Throws
+// ECorruptFile for a damaged table, a block head outside the format, a source too short to
+// hold the size field, and what the options reject. The destination keeps what was written
+// before a failure. An original size of zero or less writes nothing.
 void DecompressStream(MemoryStream& source, MemoryStream& destination,
-                      std::int64_t maxOriginalSize = std::numeric_limits<std::int32_t>::max());
+                      const DecompressOptions& options = {});
 
 } // namespace nib

@@ -17,8 +17,15 @@ using namespace lzh;
 // Reads the bit stream most significant bit first; past its end it supplies zero bits.
 class BitReader {
 public:
-    BitReader(const std::uint8_t* data, std::size_t length) : p_(data), end_(data + length) {
+    BitReader(const std::uint8_t* data, std::size_t length)
+        : begin_(data), p_(data), end_(data + length) {
         refill();
+    }
+
+    // Whether the bits consumed so far all came from the stream itself.
+    bool withinStream() const {
+        return (std::uint64_t(p_ - begin_) + padding_) * 8 - std::uint64_t(count_) <=
+               std::uint64_t(end_ - begin_) * 8;
     }
 
     // The next 16 bits, without consuming them.
@@ -50,15 +57,21 @@ private:
             return;
         }
         while (count_ <= 56) {
-            const std::uint64_t byte = p_ < end_ ? *p_++ : 0;
+            std::uint64_t byte = 0;
+            if (p_ < end_)
+                byte = *p_++;
+            else
+                ++padding_;
             acc_ |= byte << (56 - count_);
             count_ += 8;
         }
     }
 
+    const std::uint8_t* begin_;
     const std::uint8_t* p_;
     const std::uint8_t* end_;
-    std::uint64_t acc_ = 0; // next bit at bit 63
+    std::uint64_t padding_ = 0; // zero bytes supplied past the end
+    std::uint64_t acc_ = 0;     // next bit at bit 63
     int count_ = 0;
 };
 
@@ -95,6 +108,7 @@ public:
     }
 
     const std::uint8_t* window() const { return window_; }
+    bool withinStream() const { return in_.withinStream(); }
 
 private:
     [[noreturn]] static void corrupt() { throw ECorruptFile(); }
@@ -262,13 +276,13 @@ private:
 } // namespace
 
 void DecompressStream(MemoryStream& source, MemoryStream& destination,
-                      std::int64_t maxOriginalSize) {
+                      const DecompressOptions& options) {
     std::uint8_t sizeField[4];
     if (source.read(sizeField, 4) < 4) throw ECorruptFile();
     const auto originalSize = static_cast<std::int32_t>(
         std::uint32_t(sizeField[0]) | std::uint32_t(sizeField[1]) << 8 |
         std::uint32_t(sizeField[2]) << 16 | std::uint32_t(sizeField[3]) << 24);
-    if (originalSize > maxOriginalSize) throw ECorruptFile();
+    if (originalSize > options.maxOriginalSize) throw ECorruptFile();
     const auto bitsLength = static_cast<std::size_t>(source.remaining());
     const std::uint8_t* bits = source.data() + source.position();
     source.setPosition(source.size());
@@ -280,6 +294,7 @@ void DecompressStream(MemoryStream& source, MemoryStream& destination,
     for (std::int64_t left = originalSize; left > 0;) {
         const auto chunk = static_cast<unsigned>(std::min<std::int64_t>(left, DICSIZ));
         decoder->decode(chunk);
+        if (options.rejectTruncated && !decoder->withinStream()) throw ECorruptFile();
         destination.write(decoder->window(), chunk);
         left -= chunk;
     }

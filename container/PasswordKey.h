@@ -2,14 +2,14 @@
 // Passwords become cipher keys as Windows-1252 bytes, so that documents protected on
 // Windows open here with the same password.
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include "container/Windows1252.h"
 
 namespace nib {
 
-// The Windows-1252 bytes of a UTF-8 password; nothing when the text is not valid UTF-8 or a
-// character has no Windows-1252 code.
-std::optional<std::string> PasswordToKey(std::string_view utf8);
+// The key bytes of a UTF-8 password; nothing when a character has no Windows-1252 code.
+// An empty password gives an empty key, which the cipher does not accept.
+inline std::optional<std::string> PasswordToKey(std::string_view utf8) {
+    return Utf8ToWindows1252(utf8);
+}
 
 } // namespace nib

@@ -96,6 +96,11 @@ void TZnStreams::LoadFromFile(const std::string& fileName) {
 
 void TZnStreams::SaveToStream(MemoryStream& destination) {
     const bool encipher = Encrypted && !Key.empty();
+    // A refused key would leave the document in the clear behind the "enciphered" flag;
+    // saving under it is refused instead, before anything is written.
+    if (encipher && !CipherAcceptsKey(Key))
+        throw ECipherError("Ce mot de passe ne peut pas servir au chiffrement : choisissez-en un "
+                           "autre");
     MemoryStream collection;
     WriteCollection(collection);
 
@@ -143,7 +148,8 @@ void TZnStreams::LoadFromStream(MemoryStream& source) {
     MemoryStream* collection = &payload;
     if (compressed) {
         try {
-            DecompressStream(payload, expanded, MaxCollectionSize);
+            // A truncated file is reported rather than read on with made-up zero bytes.
+            DecompressStream(payload, expanded, {MaxCollectionSize, true});
         } catch (const std::exception&) {
             DoCorrupt();
         }

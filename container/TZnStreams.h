@@ -56,6 +56,8 @@ public:
     // the end of the collection; every other failure goes to OnCorrupt.
     void LoadFromFile(const std::string& fileName);
 
+    // Throws ECipherError, before writing anything, when Encrypted is set and Key is too
+    // long or refused by the cipher.
     void SaveToStream(MemoryStream& destination);
     void LoadFromStream(MemoryStream& source);
 

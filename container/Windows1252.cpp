@@ -1,4 +1,4 @@
-#include "container/PasswordKey.h"
+#include "container/Windows1252.h"
 
 #include <array>
 #include <cstdint>
@@ -46,9 +46,22 @@ std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& i) {
     return c;
 }
 
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
 } // namespace
 
-std::optional<std::string> PasswordToKey(std::string_view utf8) {
+std::optional<std::string> Utf8ToWindows1252(std::string_view utf8) {
     std::string key;
     key.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -59,6 +72,19 @@ std::optional<std::string> PasswordToKey(std::string_view utf8) {
         key.push_back(*byte);
     }
     return key;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto b = static_cast<std::uint8_t>(ch);
+        char32_t c = b;
+        if (b >= 0x80 && b < 0xA0)
+            c = kHighControls[b - 0x80] != 0 ? kHighControls[b - 0x80] : 0xFFFD;
+        appendUtf8(out, c);
+    }
+    return out;
 }
 
 } // namespace nib
