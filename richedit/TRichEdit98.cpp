@@ -29,6 +29,7 @@ TRichEdit98::TRichEdit98(QWidget* parent)
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit98::onCursorMoved);
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit98::onCursorMoved);
     viewport()->setMouseTracking(true);
+    urls_ = new UrlHighlighter(document());
 }
 
 TRichEdit98::~TRichEdit98() = default;
@@ -201,11 +202,30 @@ void TRichEdit98::setWordWrap(bool on) {
 }
 
 void TRichEdit98::setAutoUrlDetect(bool on) {
+    if (on == autoUrl_)
+        return;
     autoUrl_ = on;
+    // Detected links are display formats only: detaching the highlighter removes them.
+    urls_->setDocument(on ? document() : nullptr);
     viewport()->update();
 }
 
-QString TRichEdit98::linkAt(const QPoint& viewportPos) const { return anchorAt(viewportPos); }
+QString TRichEdit98::linkAt(const QPoint& viewportPos) const {
+    const QString anchor = anchorAt(viewportPos);
+    if (!anchor.isEmpty() || !autoUrl_)
+        return anchor;
+    const QTextCursor c = cursorForPosition(viewportPos);
+    const QTextBlock block = c.block();
+    const QRect caret = cursorRect(c);
+    // Only a point on the text line, not beside or below the text.
+    if (!block.isValid() || viewportPos.y() < caret.top() || viewportPos.y() > caret.bottom())
+        return {};
+    const int inBlock = c.position() - block.position();
+    QString link = urlAt(block.text(), inBlock);
+    if (link.isEmpty() && inBlock > 0)
+        link = urlAt(block.text(), inBlock - 1);
+    return link;
+}
 
 void TRichEdit98::onCursorMoved() {
     const QTextCursor c = textCursor();

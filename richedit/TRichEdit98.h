@@ -5,6 +5,7 @@
 
 #include "richedit/CharFormat.h"
 #include "richedit/LineIndex.h"
+#include "richedit/UrlDetection.h"
 
 #include <QByteArray>
 #include <QTextEdit>
@@ -74,9 +75,15 @@ public:
     bool autoUrlDetect() const { return autoUrl_; }
     void setAutoUrlDetect(bool on);
 
-    // Streaming of the whole document or of the selection.
+    // Streaming of the whole document or of the selection. Reading RTF takes bytes that
+    // are not RTF as plain text; plain text is UTF-8 (Windows-1252 read too).
     QByteArray streamOut(StreamFormat format, bool selectionOnly = false) const;
     void streamIn(const QByteArray& data, StreamFormat format, bool selectionOnly = false);
+
+    // The output form: what a write of the content produces (RTF unless switched).
+    StreamFormat outputFormat() const { return outputFormat_; }
+    void setOutputFormat(StreamFormat format) { outputFormat_ = format; }
+    QByteArray outputContent() const;
 
     // Link under a point of the viewport, empty when none.
     QString linkAt(const QPoint& viewportPos) const;
@@ -104,7 +111,9 @@ private:
     void onCursorMoved();
     void applyToWord(QTextCursor& cursor) const;
 
+    StreamFormat outputFormat_ = StreamFormat::Rtf;
     bool autoUrl_ = true;
+    UrlHighlighter* urls_ = nullptr;
     int lastAnchor_ = -1;
     int lastPosition_ = -1;
     QString pressedLink_;

@@ -1,0 +1,76 @@
+#include "richedit/PlainText.h"
+
+#include "richedit/rtf/RtfCodePage.h"
+
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+namespace nib {
+
+namespace {
+
+bool validUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+QString normalizeLineEnds(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+QString decodeTextFile(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return normalizeLineEnds(QString::fromUtf8(bytes.sliced(3)));
+    if (validUtf8(bytes)) return normalizeLineEnds(QString::fromUtf8(bytes));
+    QString text;
+    rtf::appendDecoded(1252, std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())),
+                       text);
+    return normalizeLineEnds(text);
+}
+
+QByteArray encodeTextFile(const QString& text) {
+    return text.toUtf8();
+}
+
+QString plainTextOf(QString text) {
+    text.remove(QChar::ObjectReplacementCharacter);
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+namespace {
+
+QString blocksText(const QTextDocument& doc, bool markers) {
+    QString text;
+    text.reserve(doc.characterCount());
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block != doc.begin()) text.append(QLatin1Char('\n'));
+        if (const QTextList* list = block.textList(); list && markers) {
+            const QString item = list->itemText(block);
+            text.append(item.isEmpty() ? QStringLiteral("\u2022") : item);
+            text.append(QLatin1Char('\t'));
+        }
+        text.append(block.text());
+    }
+    return plainTextOf(std::move(text));
+}
+
+} // namespace
+
+QString documentPlainText(const QTextDocument& doc) {
+    return blocksText(doc, false);
+}
+
+QString documentDisplayText(const QTextDocument& doc) {
+    return blocksText(doc, true);
+}
+
+} // namespace nib

@@ -1,0 +1,82 @@
+#include "richedit/UrlDetection.h"
+
+#include <QRegularExpression>
+#include <QTextCharFormat>
+
+namespace nib {
+
+namespace {
+
+const QRegularExpression& urlPattern() {
+    static const QRegularExpression re(
+        QStringLiteral(R"((?<![\w@.])(?:(?:https?|ftp)://|mailto:|www\.)[^\s<>"]+)"
+                       R"(|(?<![\w.+-])[\w.%+-]+@[\w-]+(?:\.[\w-]+)*\.[A-Za-z]{2,})"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+bool mayHoldUrl(QStringView text) {
+    return text.contains(QLatin1String("://")) || text.contains(QLatin1Char('@')) ||
+           text.contains(QLatin1String("www."), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("mailto:"), Qt::CaseInsensitive);
+}
+
+// Punctuation that ends a sentence is not part of the link before it.
+qsizetype trimmedLength(QStringView match) {
+    qsizetype n = match.size();
+    while (n > 0) {
+        const QChar c = match[n - 1];
+        if (QStringLiteral(".,;:!?'").contains(c) ||
+            (c == QLatin1Char(')') && !match.left(n).contains(QLatin1Char('('))) ||
+            (c == QLatin1Char(']') && !match.left(n).contains(QLatin1Char('['))))
+            --n;
+        else
+            break;
+    }
+    return n;
+}
+
+} // namespace
+
+QList<UrlMatch> findUrls(QStringView text) {
+    QList<UrlMatch> found;
+    if (!mayHoldUrl(text)) return found;
+    auto it = urlPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QStringView whole = text.mid(m.capturedStart(), m.capturedLength());
+        const qsizetype length = trimmedLength(whole);
+        QString link = whole.left(length).toString();
+        const QString lower = link.toLower();
+        if (lower.startsWith(QLatin1String("www.")))
+            link.prepend(QLatin1String("http://"));
+        else if (!lower.contains(QLatin1Char(':')) && link.contains(QLatin1Char('@')))
+            link.prepend(QLatin1String("mailto:"));
+        // A scheme alone is not a link.
+        if (lower.endsWith(QLatin1String("://")) || lower == QLatin1String("mailto:") ||
+            lower == QLatin1String("www."))
+            continue;
+        found.append(UrlMatch{m.capturedStart(), length, link});
+    }
+    return found;
+}
+
+QString urlAt(QStringView text, qsizetype position) {
+    for (const UrlMatch& m : findUrls(text))
+        if (position >= m.start && position < m.start + m.length) return m.target;
+    return {};
+}
+
+UrlHighlighter::UrlHighlighter(QTextDocument* doc) : QSyntaxHighlighter(doc) {}
+
+void UrlHighlighter::highlightBlock(const QString& text) {
+    const QList<UrlMatch> urls = findUrls(text);
+    if (urls.isEmpty()) return;
+    QTextCharFormat link;
+    link.setForeground(QColor(0, 0, 255));
+    link.setFontUnderline(true);
+    for (const UrlMatch& m : urls)
+        setFormat(static_cast<int>(m.start), static_cast<int>(m.length), link);
+}
+
+} // namespace nib

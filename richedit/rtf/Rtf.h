@@ -1,0 +1,33 @@
+#pragma once
+// Reading and writing RTF over a QTextDocument. The editor, the viewer, nibtool and the
+// converter plug-ins all go through these.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QTextFormat>
+
+class QTextDocument;
+
+namespace nib {
+
+// Image format properties of pictures and objects read from RTF, kept so that a save
+// writes them back as they came.
+enum RtfImageProperty {
+    RtfPictureBytes = QTextFormat::UserProperty + 0x4E00, // QByteArray: the picture's data
+    RtfPictureKind,   // QByteArray: the control words naming its kind, e.g. "\\pngblip"
+    RtfPictureWidth,  // int: \picw
+    RtfPictureHeight, // int: \pich
+    RtfObjectGroup,   // QByteArray: a whole {\object ...} group, written back unchanged
+};
+
+// Whether bytes are RTF: "{\rtf" at the start, after blanks.
+bool isRtf(QByteArrayView data);
+
+// Replaces the document's content with the RTF. Returns false, leaving the document
+// empty, when the bytes are not RTF; damage inside RTF never fails the read.
+bool readRtf(QByteArrayView data, QTextDocument& doc);
+
+// The whole document as RTF.
+QByteArray writeRtf(const QTextDocument& doc);
+
+} // namespace nib

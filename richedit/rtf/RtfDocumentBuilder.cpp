@@ -1,0 +1,203 @@
+#include "richedit/rtf/RtfDocumentBuilder.h"
+
+#include "richedit/CharFormat.h"
+
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+
+namespace nib::rtf {
+
+QTextBlockFormat blockFormatFor(const ParaState& para, bool inList) {
+    QTextBlockFormat f;
+    switch (para.alignment) {
+    case 1:
+        f.setAlignment(Qt::AlignHCenter);
+        break;
+    case 2:
+        f.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        break;
+    case 3:
+        f.setAlignment(Qt::AlignJustify);
+        break;
+    default:
+        f.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        break;
+    }
+    // A list supplies its own indentation and marker position.
+    if (!inList) {
+        if (para.leftTwips) f.setLeftMargin(twipsToLayout(para.leftTwips));
+        if (para.firstTwips) f.setTextIndent(twipsToLayout(para.firstTwips));
+    }
+    if (para.rightTwips) f.setRightMargin(twipsToLayout(para.rightTwips));
+    if (para.spaceBefore) f.setTopMargin(twipsToLayout(para.spaceBefore));
+    if (para.spaceAfter) f.setBottomMargin(twipsToLayout(para.spaceAfter));
+    if (para.lineSpacing > 0 && para.lineMultiple)
+        f.setLineHeight(para.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+    else if (para.lineSpacing > 0)
+        f.setLineHeight(twipsToLayout(para.lineSpacing), QTextBlockFormat::MinimumHeight);
+    else if (para.lineSpacing < 0)
+        f.setLineHeight(twipsToLayout(-para.lineSpacing), QTextBlockFormat::FixedHeight);
+    if (!para.tabs.isEmpty()) {
+        QList<QTextOption::Tab> tabs;
+        for (const TabStop& t : para.tabs) {
+            const auto type = t.kind == 1   ? QTextOption::CenterTab
+                              : t.kind == 2 ? QTextOption::RightTab
+                              : t.kind == 3 ? QTextOption::DelimiterTab
+                                            : QTextOption::LeftTab;
+            tabs.append(QTextOption::Tab(twipsToLayout(t.twips), type,
+                                         t.kind == 3 ? QLatin1Char('.') : QChar()));
+        }
+        f.setTabPositions(tabs);
+    }
+    if (para.pageBreakBefore) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    return f;
+}
+
+DocumentBuilder::DocumentBuilder(QTextDocument& doc) : doc_(doc), cursor_(&doc) {
+    cursor_.movePosition(QTextCursor::End);
+}
+
+void DocumentBuilder::text(const QString& text, const QTextCharFormat& format,
+                           const ParaState& para, bool marker) {
+    if (!open_) openParagraph(para.tableDepth());
+    if (marker && markerStart_ < 0) markerStart_ = cursor_.position();
+    cursor_.insertText(text, format);
+    if (marker) markerEnd_ = cursor_.position();
+}
+
+void DocumentBuilder::image(const QTextImageFormat& format, const ParaState& para) {
+    if (!open_) openParagraph(para.tableDepth());
+    cursor_.insertImage(format);
+}
+
+void DocumentBuilder::endParagraph(const ParaState& para, const ListRef& list) {
+    if (!open_) openParagraph(para.tableDepth());
+    closeParagraph(para, list);
+}
+
+void DocumentBuilder::endCell(int depth, const ParaState& para, const ListRef& list) {
+    depth = std::max(depth, 1);
+    if (open_ && static_cast<int>(tables_.size()) != depth) closeParagraph(para, list);
+    if (!open_) openParagraph(depth);
+    closeParagraph(para, list);
+    tables_[depth - 1].nextCell = true;
+}
+
+void DocumentBuilder::endRow(int depth, const std::vector<int>& cellRightTwips) {
+    depth = std::max(depth, 1);
+    if (static_cast<int>(tables_.size()) < depth) return;
+    if (open_) closeParagraph(ParaState{}, ListRef{});
+    while (static_cast<int>(tables_.size()) > depth)
+        closeTable();
+    Table& t = tables_.back();
+    t.rowDone = true;
+    t.nextCell = false;
+    if (!t.widthsSet && !cellRightTwips.empty()) {
+        QList<QTextLength> widths;
+        int left = 0;
+        for (int right : cellRightTwips) {
+            widths.append(
+                QTextLength(QTextLength::FixedLength, twipsToLayout(std::max(right - left, 0))));
+            left = right;
+        }
+        while (widths.size() < t.table->columns())
+            widths.append(QTextLength());
+        QTextTableFormat tf = t.table->format();
+        tf.setColumnWidthConstraints(widths);
+        t.table->setFormat(tf);
+        t.widthsSet = true;
+    }
+}
+
+void DocumentBuilder::finish(const ParaState& para, const ListRef& list) {
+    if (open_) closeParagraph(para, list);
+    while (!tables_.empty())
+        closeTable();
+}
+
+void DocumentBuilder::openParagraph(int depth) {
+    setDepth(depth);
+    if (!fresh_) cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    fresh_ = false;
+    open_ = true;
+    markerStart_ = markerEnd_ = -1;
+}
+
+void DocumentBuilder::closeParagraph(const ParaState& para, const ListRef& list) {
+    const bool inList = !list.key.empty();
+    if (inList && markerStart_ >= 0 && markerEnd_ > markerStart_) {
+        QTextCursor marker(&doc_);
+        marker.setPosition(markerStart_);
+        marker.setPosition(markerEnd_, QTextCursor::KeepAnchor);
+        marker.removeSelectedText();
+    }
+    markerStart_ = markerEnd_ = -1;
+    cursor_.setBlockFormat(blockFormatFor(para, inList));
+    if (inList) {
+        QTextList*& slot = lists_[list.key];
+        if (!slot)
+            slot = cursor_.createList(list.format);
+        else
+            slot->add(cursor_.block());
+        auto& levels = groups_[list.group];
+        levels[list.level] = list.key;
+        for (auto it = levels.upper_bound(list.level); it != levels.end();) {
+            lists_.erase(it->second);
+            it = levels.erase(it);
+        }
+    }
+    open_ = false;
+}
+
+void DocumentBuilder::setDepth(int depth) {
+    while (static_cast<int>(tables_.size()) > depth)
+        closeTable();
+    while (static_cast<int>(tables_.size()) < depth)
+        openTable();
+    if (depth == 0) return;
+    Table& t = tables_.back();
+    if (t.rowDone || t.nextCell) enterCell(t);
+}
+
+void DocumentBuilder::openTable() {
+    if (!tables_.empty()) {
+        Table& outer = tables_.back();
+        if (outer.rowDone || outer.nextCell) enterCell(outer);
+    }
+    QTextTableFormat tf;
+    tf.setBorder(1);
+    tf.setCellPadding(2);
+    tf.setCellSpacing(0);
+    tf.setBorderCollapse(true);
+    QTextTable* table = cursor_.insertTable(1, 1, tf);
+    tables_.push_back(Table{table, 0, 0, false, false, false});
+    cursor_ = table->cellAt(0, 0).firstCursorPosition();
+    fresh_ = true;
+}
+
+void DocumentBuilder::closeTable() {
+    QTextTable* table = tables_.back().table;
+    tables_.pop_back();
+    cursor_.setPosition(table->lastPosition() + 1);
+    fresh_ = cursor_.block().length() <= 1;
+}
+
+void DocumentBuilder::enterCell(Table& t) {
+    if (t.rowDone) {
+        t.table->appendRows(1);
+        ++t.row;
+        t.column = 0;
+    } else if (t.nextCell) {
+        ++t.column;
+        if (t.column >= t.table->columns()) t.table->appendColumns(1);
+    }
+    t.rowDone = false;
+    t.nextCell = false;
+    cursor_ = t.table->cellAt(t.row, t.column).firstCursorPosition();
+    fresh_ = true;
+}
+
+} // namespace nib::rtf

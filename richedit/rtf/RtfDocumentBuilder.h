@@ -1,0 +1,77 @@
+#pragma once
+// Lays paragraphs, tables and lists into a QTextDocument as the reader meets them.
+// Paragraphs open lazily, on their first content, so a final \par adds no empty line.
+
+#include "richedit/rtf/RtfState.h"
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextImageFormat>
+#include <QTextListFormat>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QTextDocument;
+class QTextList;
+class QTextTable;
+
+namespace nib::rtf {
+
+// Which list a paragraph belongs to: lists with the same key continue each other.
+// An item at one level ends the numbering of the deeper levels of its group.
+struct ListRef {
+    std::string key; // empty: no list
+    std::string group;
+    int level = 0;
+    QTextListFormat format;
+};
+
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(QTextDocument& doc);
+
+    // Marker text is the number or bullet a producer printed before a list paragraph:
+    // it is dropped when the paragraph becomes a real list, kept otherwise.
+    void text(const QString& text, const QTextCharFormat& format, const ParaState& para,
+              bool marker = false);
+    void image(const QTextImageFormat& format, const ParaState& para);
+    void endParagraph(const ParaState& para, const ListRef& list);
+    void endCell(int depth, const ParaState& para, const ListRef& list);
+    void endRow(int depth, const std::vector<int>& cellRightTwips);
+    void finish(const ParaState& para, const ListRef& list);
+
+    bool paragraphOpen() const { return open_; }
+
+private:
+    struct Table {
+        QTextTable* table = nullptr;
+        int row = 0;
+        int column = 0;
+        bool nextCell = false;
+        bool rowDone = false;
+        bool widthsSet = false;
+    };
+
+    void openParagraph(int depth);
+    void closeParagraph(const ParaState& para, const ListRef& list);
+    void setDepth(int depth);
+    void openTable();
+    void closeTable();
+    void enterCell(Table& t);
+
+    QTextDocument& doc_;
+    QTextCursor cursor_;
+    bool fresh_ = true; // the cursor's block is empty and belongs to no paragraph yet
+    bool open_ = false;
+    int markerStart_ = -1;
+    int markerEnd_ = -1;
+    std::vector<Table> tables_;
+    std::map<std::string, QTextList*> lists_;
+    std::map<std::string, std::map<int, std::string>> groups_; // group -> level -> key
+};
+
+QTextBlockFormat blockFormatFor(const ParaState& para, bool inList);
+
+} // namespace nib::rtf

@@ -1,0 +1,38 @@
+#pragma once
+// Pictures of RTF \pict groups: what they hold, how to draw them, how big they show.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace nib::rtf {
+
+enum class PictureKind { Unknown, Png, Jpeg, Dib, Wmf, Emf, DeviceBitmap, MacPict };
+
+struct Picture {
+    PictureKind kind = PictureKind::Unknown;
+    QByteArray kindWords; // the control words naming the kind, as read (kept for writing back)
+    QByteArray bytes;
+    int width = 0;      // \picw: pixels for bitmaps, hundredths of a millimetre for metafiles
+    int height = 0;     // \pich
+    int goalWidth = 0;  // \picwgoal, twips
+    int goalHeight = 0; // \pichgoal, twips
+    int scaleX = 100;
+    int scaleY = 100;
+};
+
+// The picture as an image, or a null image when it holds nothing we can draw.
+// Metafiles are drawn from the first bitmap their records carry.
+QImage decodePicture(const Picture& picture);
+
+// A DIB (bitmap info header, palette, bits) as an image.
+QImage imageFromDib(const QByteArray& dib);
+
+// Displayed size in twips: the goal size scaled, else the natural size of the picture.
+QSize displayTwips(const Picture& picture, const QImage& image);
+
+// A framed box standing in for a picture that cannot be drawn.
+QImage placeholderImage(QSize pixels);
+
+} // namespace nib::rtf

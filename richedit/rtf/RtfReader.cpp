@@ -1,0 +1,268 @@
+#include "richedit/rtf/RtfReader.h"
+
+#include "richedit/rtf/Rtf.h"
+#include "richedit/rtf/RtfCodePage.h"
+
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace nib {
+
+bool isRtf(QByteArrayView data) {
+    qsizetype i = 0;
+    if (data.startsWith("\xEF\xBB\xBF")) i = 3;
+    while (i < data.size() &&
+           (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    return data.sliced(i).startsWith("{\\rtf");
+}
+
+bool readRtf(QByteArrayView data, QTextDocument& doc) {
+    doc.clear();
+    if (!isRtf(data)) return false;
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    rtf::Reader reader(std::string_view(data.data(), static_cast<std::size_t>(data.size())), doc);
+    reader.run();
+    doc.setUndoRedoEnabled(undo);
+    return true;
+}
+
+} // namespace nib
+
+namespace nib::rtf {
+
+namespace {
+
+// Groups deeper than this are skipped whole: no real document nests so far, and the
+// state stack stays small whatever the input.
+constexpr std::size_t kMaxDepth = 1000;
+
+} // namespace
+
+Reader::Reader(std::string_view data, QTextDocument& doc) : tok_(data), doc_(doc), builder_(doc) {
+    stack_.emplace_back();
+}
+
+void Reader::run() {
+    while (!done_) {
+        const Token t = tok_.next();
+        switch (t.kind) {
+        case Token::End:
+            done_ = true;
+            break;
+        case Token::GroupStart:
+            groupStart(t.offset);
+            break;
+        case Token::GroupEnd:
+            groupEnd(true);
+            break;
+        case Token::Word:
+            controlWord(t);
+            break;
+        case Token::Symbol:
+            controlSymbol(t.word[0]);
+            break;
+        case Token::Hex: {
+            const char byte = static_cast<char>(t.hex);
+            textBytes(std::string_view(&byte, 1));
+            break;
+        }
+        case Token::BadHex:
+            if (skip_ > 0) --skip_;
+            break;
+        case Token::Text:
+            textBytes(t.text);
+            break;
+        }
+    }
+    // A truncated file: close what is still open, keeping what was read.
+    while (stack_.size() > 1)
+        groupEnd(false);
+    flush();
+    if (highSurrogate_) {
+        decodePending();
+        absorbedBySurrogate();
+        flush();
+    }
+    builder_.finish(top().para, listFor(top().para));
+    if (!title_.isEmpty()) doc_.setMetaInformation(QTextDocument::DocumentTitle, title_);
+}
+
+void Reader::groupStart(std::size_t offset) {
+    flush();
+    skip_ = 0;
+    if (stack_.size() >= kMaxDepth) {
+        tok_.skipGroup();
+        return;
+    }
+    GroupState state = top();
+    state.role = Role::None;
+    state.openOffset = offset;
+    stack_.push_back(std::move(state));
+    firstInGroup_ = true;
+    ignorable_ = false;
+}
+
+void Reader::groupEnd(bool complete) {
+    flush();
+    skip_ = 0;
+    ignorable_ = false;
+    firstInGroup_ = false;
+    if (stack_.size() <= 1) return;
+    if (stack_.size() == 2 && complete) {
+        // The document's own group: anything after it is not part of the document.
+        done_ = true;
+    }
+    GroupState ended = std::move(stack_.back());
+    stack_.pop_back();
+    closed(ended, complete);
+}
+
+void Reader::controlWord(const Token& t) {
+    if (skip_ > 0) {
+        --skip_;
+        if (t.word == "bin" && t.hasParam) tok_.binary(t.param);
+        return;
+    }
+    const Kw kw = keyword(t.word);
+    const bool first = firstInGroup_;
+    firstInGroup_ = false;
+    if (ignorable_ || first) {
+        const bool wasIgnorable = ignorable_;
+        ignorable_ = false;
+        if (destination(kw)) return;
+        if (wasIgnorable) {
+            skipGroup();
+            return;
+        }
+    }
+    if (kw == Kw::U) {
+        unicode(t.param);
+        return;
+    }
+    if (kw == Kw::Bin) {
+        const std::string_view bytes = t.hasParam ? tok_.binary(t.param) : std::string_view();
+        if (top().dest == Destination::Picture)
+            picture_.bytes.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return;
+    }
+    if (kw == Kw::Uc) {
+        top().unicodeSkip = std::clamp(t.hasParam ? t.param : 1, 0, 16);
+        return;
+    }
+    switch (top().dest) {
+    case Destination::Body:
+        bodyWord(kw, t);
+        break;
+    case Destination::Picture:
+        pictureWord(kw, t);
+        break;
+    default:
+        headerWord(kw, t);
+        break;
+    }
+}
+
+void Reader::controlSymbol(char c) {
+    if (c == '*') {
+        ignorable_ = true;
+        return;
+    }
+    firstInGroup_ = false;
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        textBytes(std::string_view(&c, 1));
+        break;
+    case '~':
+        appendChar(0x00A0);
+        break;
+    case '-':
+        appendChar(0x00AD);
+        break;
+    case '_':
+        appendChar(0x2011);
+        break;
+    case '\t':
+        appendChar(u'\t');
+        break;
+    case '\r':
+    case '\n':
+        if (top().dest == Destination::Body) endParagraph();
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::textBytes(std::string_view bytes) {
+    firstInGroup_ = false;
+    if (skip_ > 0) {
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(skip_), bytes.size());
+        skip_ -= static_cast<int>(n);
+        bytes.remove_prefix(n);
+        if (bytes.empty()) return;
+    }
+    switch (top().dest) {
+    case Destination::Body:
+        if (top().chr.hidden || top().objectResult) return;
+        if (highSurrogate_) {
+            decodePending();
+            absorbedBySurrogate();
+            bytes.remove_prefix(1);
+            if (bytes.empty()) return;
+        }
+        if (!pendingBytes_.empty() && pendingCodePage_ != codePage()) decodePending();
+        pendingCodePage_ = codePage();
+        pendingBytes_.append(bytes);
+        break;
+    case Destination::Picture:
+        pictureText(bytes);
+        break;
+    default:
+        headerText(bytes);
+        break;
+    }
+}
+
+void Reader::unicode(int value) {
+    firstInGroup_ = false;
+    skip_ = 0;
+    const char16_t c = static_cast<char16_t>(value < 0 ? value + 65536 : value);
+    const GroupState& g = top();
+    if (g.dest == Destination::Body) {
+        if (!g.chr.hidden && !g.objectResult) {
+            decodePending();
+            if (QChar::isHighSurrogate(c)) {
+                absorbedBySurrogate();
+                highSurrogate_ = c;
+            } else if (QChar::isLowSurrogate(c)) {
+                if (highSurrogate_) {
+                    pendingText_.append(QChar(highSurrogate_));
+                    pendingText_.append(QChar(c));
+                    highSurrogate_ = 0;
+                } else {
+                    pendingText_.append(QLatin1Char('?'));
+                }
+            } else {
+                appendChar(c);
+            }
+        }
+    } else {
+        const char16_t ch = QChar::isSurrogate(c) ? char16_t(u'?') : c;
+        if (g.dest == Destination::Title)
+            title_.append(QChar(ch));
+        else if (g.dest == Destination::FieldInstruction && g.field >= 0)
+            fields_[static_cast<std::size_t>(g.field)].instruction.append(QChar(ch));
+    }
+    skip_ = g.unicodeSkip;
+}
+
+} // namespace nib::rtf

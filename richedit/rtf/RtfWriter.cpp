@@ -1,0 +1,534 @@
+#include "richedit/rtf/RtfWriter.h"
+
+#include "richedit/CharFormat.h"
+#include "richedit/rtf/Rtf.h"
+#include "richedit/rtf/RtfCodePage.h"
+#include "richedit/rtf/RtfFields.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nib {
+
+QByteArray writeRtf(const QTextDocument& doc) {
+    const std::string rtf = rtf::Writer(doc).run();
+    return QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size()));
+}
+
+} // namespace nib
+
+namespace nib::rtf {
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+constexpr int kDefaultColumnTwips = 2000;
+constexpr int kListIndentTwips = 360;
+
+int twips(double layout) {
+    return layoutToTwips(layout);
+}
+
+int halfPointsOf(const QTextCharFormat& f, int fallback) {
+    if (!f.hasProperty(QTextFormat::FontPointSize)) return fallback;
+    return std::max(1, static_cast<int>(std::lround(f.fontPointSize() * 2.0)));
+}
+
+int nfcOf(QTextListFormat::Style style) {
+    switch (style) {
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    case QTextListFormat::ListDisc:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListSquare:
+        return 23;
+    default:
+        return 0;
+    }
+}
+
+bool isBullet(QTextListFormat::Style style) {
+    return nfcOf(style) == 23;
+}
+
+// Whether a block only stands where the document model needs one before a table.
+bool placeholderBeforeTable(QTextFrame::iterator it) {
+    const QTextBlock block = it.currentBlock();
+    if (!block.isValid() || block.length() > 1 || block.textList()) return false;
+    ++it;
+    return !it.atEnd() && qobject_cast<QTextTable*>(it.currentFrame()) != nullptr;
+}
+
+} // namespace
+
+Writer::Writer(const QTextDocument& doc) : doc_(doc) {
+    const QFont font = doc.defaultFont();
+    defaultFamily_ = font.family();
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+    defaultHalfPoints_ = std::max(1, static_cast<int>(std::lround(points * 2.0)));
+    fontIndex(defaultFamily_);
+}
+
+void Writer::word(std::string_view w) {
+    out_.push_back('\\');
+    out_.append(w);
+}
+
+void Writer::word(std::string_view w, long long value) {
+    out_.push_back('\\');
+    out_.append(w);
+    out_.append(std::to_string(value));
+}
+
+int Writer::fontIndex(const QString& family) {
+    const auto it = fontIndex_.constFind(family);
+    if (it != fontIndex_.constEnd()) return it.value();
+    const int index = static_cast<int>(fonts_.size());
+    fonts_.push_back(family);
+    fontIndex_.insert(family, index);
+    return index;
+}
+
+int Writer::colorIndex(const QBrush& brush) {
+    if (brush.style() == Qt::NoBrush) return 0;
+    const QRgb rgb = brush.color().rgb();
+    const auto it = colorIndex_.constFind(rgb);
+    if (it != colorIndex_.constEnd()) return it.value();
+    colors_.push_back(rgb);
+    const int index = static_cast<int>(colors_.size()); // 0 is the automatic colour
+    colorIndex_.insert(rgb, index);
+    return index;
+}
+
+void Writer::collectFormat(const QTextCharFormat& f) {
+    const QStringList families = f.fontFamilies().toStringList();
+    if (!families.isEmpty()) fontIndex(families.first());
+    if (f.hasProperty(QTextFormat::ForegroundBrush)) colorIndex(f.foreground());
+    if (f.hasProperty(QTextFormat::BackgroundBrush)) colorIndex(f.background());
+}
+
+void Writer::collect(const QTextFrame* frame) {
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* child = it.currentFrame()) {
+            collect(child);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (const QTextList* list = block.textList(); list && !listIndex_.contains(list)) {
+            lists_.push_back(list);
+            listIndex_.insert(list, static_cast<int>(lists_.size()));
+        }
+        for (auto f = block.begin(); !f.atEnd(); ++f)
+            collectFormat(f.fragment().charFormat());
+    }
+}
+
+std::string Writer::run() {
+    collect(doc_.rootFrame());
+    out_.reserve(static_cast<std::size_t>(doc_.characterCount()) * 2 + 1024);
+    writeHeader();
+    writeFrame(doc_.rootFrame(), 0);
+    out_.append("}\n");
+    return std::move(out_);
+}
+
+void Writer::writeHeader() {
+    out_.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl");
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        out_.append("{");
+        word("f", static_cast<long long>(i));
+        out_.append("\\fnil\\fcharset0 ");
+        writeText(fonts_[i]);
+        out_.append(";}");
+    }
+    out_.append("}\n{\\colortbl ;");
+    for (QRgb c : colors_) {
+        word("red", qRed(c));
+        word("green", qGreen(c));
+        word("blue", qBlue(c));
+        out_.push_back(';');
+    }
+    out_.append("}\n");
+    if (!lists_.empty()) {
+        out_.append("{\\*\\listtable");
+        for (std::size_t i = 0; i < lists_.size(); ++i) {
+            const auto style = lists_[i]->format().style();
+            const int nfc = nfcOf(style);
+            out_.append("\n{\\list\\listtemplateid");
+            out_.append(std::to_string(i + 1));
+            for (int level = 0; level < 9; ++level) {
+                out_.append("{\\listlevel");
+                word("levelnfc", nfc);
+                word("levelnfcn", nfc);
+                out_.append("\\leveljc0\\levelfollow0\\levelstartat1");
+                if (nfc == 23)
+                    out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
+                else
+                    out_.append("{\\leveltext\\'02\\'0" + std::to_string(level) +
+                                ".;}{\\levelnumbers\\'01;}");
+                word("fi", -kListIndentTwips);
+                word("li", kListIndentTwips * (level + 1));
+                out_.append("}");
+            }
+            word("listid", static_cast<long long>(i + 1));
+            out_.append("}");
+        }
+        out_.append("}\n{\\*\\listoverridetable");
+        for (std::size_t i = 0; i < lists_.size(); ++i) {
+            out_.append("{\\listoverride");
+            word("listid", static_cast<long long>(i + 1));
+            out_.append("\\listoverridecount0");
+            word("ls", static_cast<long long>(i + 1));
+            out_.append("}");
+        }
+        out_.append("}\n");
+    }
+    const QString title = doc_.metaInformation(QTextDocument::DocumentTitle);
+    if (!title.isEmpty()) {
+        out_.append("{\\info{\\title ");
+        writeText(title);
+        out_.append("}}\n");
+    }
+    out_.append("{\\*\\generator Nib;}\\viewkind4\\uc1\n");
+}
+
+void Writer::writeFrame(const QTextFrame* frame, int depth) {
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* child = it.currentFrame()) {
+            if (const auto* table = qobject_cast<const QTextTable*>(child))
+                writeTable(table, depth + 1);
+            else
+                writeFrame(child, depth);
+            continue;
+        }
+        if (placeholderBeforeTable(it)) continue;
+        writeBlock(it.currentBlock(), depth, "par");
+    }
+}
+
+void Writer::writeTable(const QTextTable* table, int depth) {
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    std::vector<int> right;
+    int x = 0;
+    for (int c = 0; c < table->columns(); ++c) {
+        const bool fixed = c < widths.size() && widths[c].type() == QTextLength::FixedLength;
+        x += fixed ? std::max(twips(widths[c].rawValue()), 1) : kDefaultColumnTwips;
+        right.push_back(x);
+    }
+    const auto rowProps = [&](int r) {
+        out_.append("\\trowd\\trgaph108\\trleft0");
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) continue;
+            out_.append("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+                        "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10");
+            const int last = std::min(c + cell.columnSpan(), table->columns()) - 1;
+            word("cellx", right[static_cast<std::size_t>(last)]);
+        }
+    };
+    const std::string_view cellEnd = depth > 1 ? "nestcell" : "cell";
+    for (int r = 0; r < table->rows(); ++r) {
+        if (depth == 1) {
+            rowProps(r);
+            out_.push_back('\n');
+        }
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) continue;
+            // Every element of the cell; its last paragraph ends the cell.
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                if (const QTextFrame* child = it.currentFrame()) {
+                    if (const auto* nested = qobject_cast<const QTextTable*>(child))
+                        writeTable(nested, depth + 1);
+                    else
+                        writeFrame(child, depth);
+                    continue;
+                }
+                if (placeholderBeforeTable(it)) continue;
+                auto next = it;
+                ++next;
+                writeBlock(it.currentBlock(), depth, next.atEnd() ? cellEnd : "par");
+            }
+        }
+        if (depth == 1) {
+            out_.append("\\row\n");
+        } else {
+            out_.append("{\\*\\nesttableprops");
+            rowProps(r);
+            out_.append("\\nestrow}{\\nonesttables\\par}\n");
+        }
+    }
+}
+
+void Writer::writeParagraphProps(const QTextBlock& block, int depth) {
+    const QTextBlockFormat f = block.blockFormat();
+    out_.append("\\pard");
+    if (depth > 0) {
+        out_.append("\\intbl");
+        if (depth > 1) word("itap", depth);
+    }
+    const Qt::Alignment a = f.alignment();
+    if (a & Qt::AlignJustify)
+        out_.append("\\qj");
+    else if (a & Qt::AlignHCenter)
+        out_.append("\\qc");
+    else if (a & (Qt::AlignRight | Qt::AlignTrailing))
+        out_.append("\\qr");
+    const QTextList* list = block.textList();
+    if (list) {
+        const int level = std::clamp(list->format().indent(), 1, 9) - 1;
+        word("fi", -kListIndentTwips);
+        word("li", kListIndentTwips * (level + 1));
+    } else {
+        if (const int fi = twips(f.textIndent())) word("fi", fi);
+        if (const int li = twips(f.leftMargin())) word("li", li);
+    }
+    if (const int ri = twips(f.rightMargin())) word("ri", ri);
+    if (const int sb = twips(f.topMargin())) word("sb", sb);
+    if (const int sa = twips(f.bottomMargin())) word("sa", sa);
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (f.lineHeight() > 0 && std::lround(f.lineHeight()) != 100) {
+            word("sl", std::lround(f.lineHeight() * 240.0 / 100.0));
+            out_.append("\\slmult1");
+        }
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        word("sl", twips(f.lineHeight()));
+        out_.append("\\slmult0");
+        break;
+    case QTextBlockFormat::FixedHeight:
+        word("sl", -twips(f.lineHeight()));
+        out_.append("\\slmult0");
+        break;
+    default:
+        break;
+    }
+    for (const QTextOption::Tab& tab : f.tabPositions()) {
+        if (tab.type == QTextOption::CenterTab)
+            out_.append("\\tqc");
+        else if (tab.type == QTextOption::RightTab)
+            out_.append("\\tqr");
+        else if (tab.type == QTextOption::DelimiterTab)
+            out_.append("\\tqdec");
+        word("tx", twips(tab.position));
+    }
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) out_.append("\\pagebb");
+    if (list) {
+        const int level = std::clamp(list->format().indent(), 1, 9) - 1;
+        word("ls", listIndex_.value(list));
+        word("ilvl", level);
+        out_.append("{\\listtext ");
+        if (isBullet(list->format().style()))
+            out_.append("\\u8226?");
+        else
+            writeText(list->itemText(block));
+        out_.append("\\tab}");
+    }
+    out_.push_back(' ');
+}
+
+void Writer::writeBlock(const QTextBlock& block, int depth, std::string_view ending) {
+    writeParagraphProps(block, depth);
+    writeRuns(block);
+    word(ending);
+    out_.push_back('\n');
+}
+
+void Writer::writeProps(const QTextCharFormat& f) {
+    Props p;
+    const QStringList families = f.fontFamilies().toStringList();
+    p.font = fontIndex(families.isEmpty() ? defaultFamily_ : families.first());
+    p.halfPoints = halfPointsOf(f, defaultHalfPoints_);
+    p.bold = f.hasProperty(QTextFormat::FontWeight) && f.fontWeight() >= QFont::DemiBold;
+    p.italic = f.fontItalic();
+    p.underline = f.underlineStyle();
+    p.strike = f.fontStrikeOut();
+    p.vertical = f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 1
+                 : f.verticalAlignment() == QTextCharFormat::AlignSubScript ? 2
+                                                                            : 0;
+    p.foreground = f.hasProperty(QTextFormat::ForegroundBrush) ? colorIndex(f.foreground()) : 0;
+    p.background = f.hasProperty(QTextFormat::BackgroundBrush) ? colorIndex(f.background()) : 0;
+    p.caps = f.hasProperty(QTextFormat::FontCapitalization) ? f.fontCapitalization() : 0;
+    if (p == props_) return;
+    const Props& o = props_;
+    if (p.font != o.font) word("f", p.font);
+    if (p.halfPoints != o.halfPoints) word("fs", p.halfPoints);
+    if (p.bold != o.bold) out_.append(p.bold ? "\\b" : "\\b0");
+    if (p.italic != o.italic) out_.append(p.italic ? "\\i" : "\\i0");
+    if (p.underline != o.underline) {
+        switch (p.underline) {
+        case QTextCharFormat::NoUnderline:
+            out_.append("\\ulnone");
+            break;
+        case QTextCharFormat::DashUnderline:
+            out_.append("\\uldash");
+            break;
+        case QTextCharFormat::DotLine:
+            out_.append("\\uld");
+            break;
+        case QTextCharFormat::DashDotLine:
+            out_.append("\\uldashd");
+            break;
+        case QTextCharFormat::DashDotDotLine:
+            out_.append("\\uldashdd");
+            break;
+        case QTextCharFormat::WaveUnderline:
+            out_.append("\\ulwave");
+            break;
+        default:
+            out_.append("\\ul");
+            break;
+        }
+    }
+    if (p.strike != o.strike) out_.append(p.strike ? "\\strike" : "\\strike0");
+    if (p.vertical != o.vertical)
+        out_.append(p.vertical == 1 ? "\\super" : p.vertical == 2 ? "\\sub" : "\\nosupersub");
+    if (p.foreground != o.foreground) word("cf", p.foreground);
+    if (p.background != o.background) word("highlight", p.background);
+    if (p.caps != o.caps)
+        out_.append(p.caps == QFont::AllUppercase ? "\\caps"
+                    : p.caps == QFont::SmallCaps  ? "\\scaps"
+                                                  : "\\caps0\\scaps0");
+    out_.push_back(' ');
+    props_ = p;
+}
+
+void Writer::writeRuns(const QTextBlock& block) {
+    QString openLink;
+    Props beforeLink;
+    const auto closeLink = [&] {
+        if (openLink.isEmpty()) return;
+        out_.append("}}}");
+        props_ = beforeLink;
+        openLink.clear();
+    };
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat f = fragment.charFormat();
+        const QString href = f.isAnchor() ? f.anchorHref() : QString();
+        if (href != openLink) {
+            closeLink();
+            if (!href.isEmpty()) {
+                beforeLink = props_;
+                out_.append("{\\field{\\*\\fldinst{");
+                writeText(hyperlinkInstruction(href));
+                out_.append("}}{\\fldrslt{");
+                openLink = href;
+            }
+        }
+        if (f.isImageFormat()) {
+            for (int i = 0; i < fragment.length(); ++i)
+                writeImage(f.toImageFormat());
+            continue;
+        }
+        writeProps(f);
+        writeText(fragment.text());
+    }
+    closeLink();
+}
+
+void Writer::writeText(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        switch (c) {
+        case u'\\':
+            out_.append("\\\\");
+            continue;
+        case u'{':
+            out_.append("\\{");
+            continue;
+        case u'}':
+            out_.append("\\}");
+            continue;
+        case u'\t':
+            out_.append("\\tab ");
+            continue;
+        case 0x2028:
+            out_.append("\\line ");
+            continue;
+        case 0x00A0:
+            out_.append("\\~");
+            continue;
+        case 0x00AD:
+            out_.append("\\-");
+            continue;
+        case 0x2011:
+            out_.append("\\_");
+            continue;
+        case 0xFFFC:
+            continue; // an object without its format: nothing to write
+        default:
+            break;
+        }
+        if (c >= 0x20 && c < 0x80) {
+            out_.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (c < 0x20) continue;
+        const int byte = windows1252Byte(c);
+        if (byte >= 0) {
+            out_.append("\\'");
+            out_.push_back(kHex[byte >> 4]);
+            out_.push_back(kHex[byte & 15]);
+        } else {
+            word("u", static_cast<short>(c));
+            out_.push_back('?');
+        }
+    }
+}
+
+void Writer::writeImage(const QTextImageFormat& f) {
+    const QByteArray object = f.property(RtfObjectGroup).toByteArray();
+    if (!object.isEmpty()) {
+        out_.append(object.constData(), static_cast<std::size_t>(object.size()));
+        return;
+    }
+    QByteArray bytes = f.property(RtfPictureBytes).toByteArray();
+    QByteArray kind = f.property(RtfPictureKind).toByteArray();
+    int picw = f.property(RtfPictureWidth).toInt();
+    int pich = f.property(RtfPictureHeight).toInt();
+    if (bytes.isEmpty() || kind.isEmpty()) {
+        const QVariant resource = doc_.resource(QTextDocument::ImageResource, QUrl(f.name()));
+        const QImage image = resource.value<QImage>();
+        if (image.isNull()) return;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        kind = "\\pngblip";
+        picw = image.width();
+        pich = image.height();
+    }
+    const int goalW = f.width() > 0 ? twips(f.width()) : picw * 15;
+    const int goalH = f.height() > 0 ? twips(f.height()) : pich * 15;
+    out_.append("{\\pict");
+    out_.append(kind.constData(), static_cast<std::size_t>(kind.size()));
+    word("picw", picw);
+    word("pich", pich);
+    word("picwgoal", goalW);
+    word("pichgoal", goalH);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (i % 64 == 0) out_.push_back('\n');
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out_.push_back(kHex[b >> 4]);
+        out_.push_back(kHex[b & 15]);
+    }
+    out_.append("}");
+}
+
+} // namespace nib::rtf
