@@ -1,9 +1,128 @@
 // Import and export through the text converters.
 #include "app/TForm1.h"
 
+#include "converters/ConverterDiscovery.h"
+#include "converters/ConverterGlue.h"
+#include "editing/Trruler.h"
+#include "platform/Prompter.h"
+#include "richedit/TRichEdit98.h"
+#include "workspace/EditorSetup.h"
+#include "workspace/SelectionState.h"
+#include "workspace/TDocumentPage.h"
+#include "workspace/TPageControl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+
+#include <optional>
+
 namespace nib {
 
-void TForm1::Importer1Click() {}
-void TForm1::Exporter1Click() {}
+namespace {
+
+// The converter chosen in the dialog: the file and the name of its filter entry.
+struct ConverterChoice {
+    QString path;
+    QString converterName;
+};
+
+void tell(const QString& text) {
+    prompter().message(MessageKind::Information, QApplication::applicationDisplayName(), text,
+                       ButtonOk);
+}
+
+// Shows the dialog with the direction's converters as its filter; the filter's entry k
+// names the converter k - 1 of the list.
+std::optional<ConverterChoice> chooseConverterFile(ConverterDirection direction,
+                                                   FileDialogRequest request) {
+    QStringList names;
+    BuildConverterList(direction, &names);
+    if (names.isEmpty()) {
+        tell(direction == ConverterDirection::Import
+                 ? QStringLiteral("Aucun convertisseur d'importation n'est installé.")
+                 : QStringLiteral("Aucun convertisseur d'exportation n'est installé."));
+        return std::nullopt;
+    }
+    request.filter = BuildConverterFilter(direction);
+    const auto chosen = direction == ConverterDirection::Import ? prompter().openFile(request)
+                                                                : prompter().saveFile(request);
+    if (!chosen || chosen->fileName.isEmpty()) return std::nullopt;
+    const int index = chosen->filterIndex - 1;
+    if (index < 0 || index >= names.size()) {
+        tell(QStringLiteral("Choisissez le type du fichier dans la liste des convertisseurs."));
+        return std::nullopt;
+    }
+    return ConverterChoice{QFileInfo(chosen->fileName).absoluteFilePath(), names[index]};
+}
+
+// The hourglass while the page is built; the window comes forward after, also on error.
+class ImportGuard {
+public:
+    explicit ImportGuard(QWidget* window) : window_(window) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~ImportGuard() {
+        QApplication::restoreOverrideCursor();
+        window_->raise();
+        window_->activateWindow();
+    }
+    ImportGuard(const ImportGuard&) = delete;
+    ImportGuard& operator=(const ImportGuard&) = delete;
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
+
+void TForm1::Importer1Click() {
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Importer RTF de...");
+    request.directory = OpenDialog1Folder.isEmpty() ? QDir::homePath() : OpenDialog1Folder;
+    const auto choice = chooseConverterFile(ConverterDirection::Import, request);
+    if (!choice) return;
+
+    ImportGuard guard(this);
+    TDocumentPage* page = PageControl1->addPage(QFileInfo(choice->path).fileName(), choice->path);
+    TRichEdit98* editor = page->attachEditor();
+    nib::SetupEditor(*editor, editorDefaults);
+    UseControlDefaults(*editor);
+    // A failed import has said why; the page stays, empty.
+    ImportWithConverter(choice->path, choice->converterName, *editor);
+
+    editor->setModified(false);
+    AttachEditorEvents(*editor);
+    editor->setFocus();
+    editor->setModified(false);
+
+    const SelectionState state = readSelectionState(*editor);
+    sbarPanels[0]->setText(QStringLiteral("L: 1"));
+    sbarPanels[1]->setText(QStringLiteral("C: 1"));
+    sbarPanels[2]->setText(state.counts);
+    sbar->update();
+    rruler1->show();
+    rruler1->setIndents(rruler1->firstIndent(), rruler1->leftIndent(), state.rulerRight);
+    UpdateCommandStates();
+}
+
+void TForm1::Exporter1Click() {
+    TRichEdit98* editor = activeEditor();
+    if (!editor) return;
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Exporter RTF vers...");
+    const auto choice = chooseConverterFile(ConverterDirection::Export, request);
+    if (!choice) return;
+
+    // Only a written file names the page: after a failure the page keeps its own file.
+    if (!ExportWithConverter(choice->path, choice->converterName, *editor)) return;
+    editor->setModified(false);
+    const int index = PageControl1->currentIndex();
+    PageControl1->setCaption(index, QFileInfo(choice->path).fileName());
+    PageControl1->activePage()->setHint(choice->path);
+    UpdateCommandStates();
+}
 
 } // namespace nib

@@ -1,0 +1,96 @@
+#include "converters/plugins/common/ConverterKit.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace nib::convkit {
+
+namespace {
+
+// Nothing may cross the C boundary as an exception.
+template <class F> FCE shielded(F&& f) {
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        return fceNoMemory;
+    } catch (...) {
+        return fceOpenConvErr;
+    }
+}
+
+} // namespace
+
+QString fileNameOf(HGLOBAL handle) {
+    const auto* bytes = static_cast<const char*>(GlobalLock(handle));
+    const size_t size = GlobalSize(handle);
+    QByteArray name;
+    if (bytes) name = QByteArray(bytes, qsizetype(strnlen(bytes, size)));
+    GlobalUnlock(handle);
+    return QFile::decodeName(name);
+}
+
+FCE isFormatCorrect(HGLOBAL file, AcceptsFn accepts) {
+    return shielded([&] { return accepts && accepts(fileNameOf(file)) ? 1 : 0; });
+}
+
+FCE foreignToRtf(HGLOBAL file, HGLOBAL buffer, PFN_RTF out, ToRtfFn toRtf) {
+    if (!toRtf) return fceOpenConvErr;
+    return shielded([&] {
+        QByteArray rtf;
+        if (const FCE result = toRtf(fileNameOf(file), rtf); result != fceNoErr) return result;
+        const qsizetype chunk = std::max<qsizetype>(1, qsizetype(GlobalSize(buffer)) - 1);
+        for (qsizetype done = 0; done < rtf.size();) {
+            const qsizetype n = std::min(chunk, rtf.size() - done);
+            void* bytes = GlobalLock(buffer);
+            if (!bytes) return fceNoMemory;
+            std::memcpy(bytes, rtf.constData() + done, size_t(n));
+            GlobalUnlock(buffer);
+            done += n;
+            if (out(int32_t(n), int32_t(done * 100 / rtf.size())) != 0) return fceUserCancel;
+        }
+        return fceNoErr;
+    });
+}
+
+FCE rtfToForeign(HGLOBAL file, HGLOBAL buffer, PFN_RTF in, FromRtfFn fromRtf) {
+    if (!fromRtf) return fceOpenConvErr;
+    return shielded([&] {
+        QByteArray rtf;
+        for (;;) {
+            const int32_t n = in(0, 0);
+            if (n < 0) return FCE(n);
+            if (n == 0) break;
+            const auto* bytes = static_cast<const char*>(GlobalLock(buffer));
+            if (!bytes) return fceNoMemory;
+            rtf.append(bytes, std::min<qsizetype>(n, qsizetype(GlobalSize(buffer))));
+            GlobalUnlock(buffer);
+        }
+        return fromRtf(rtf, fileNameOf(file));
+    });
+}
+
+bool readFile(const QString& path, QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+FCE writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return fceOpenOutFileErr;
+    if (f.write(bytes) != bytes.size() || !f.commit()) return fceWriteErr;
+    return fceNoErr;
+}
+
+bool looksLikeText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return !f.read(4096).contains('\0');
+}
+
+} // namespace nib::convkit

@@ -1,0 +1,99 @@
+// The converters shipped with the editor, as registered beside it: round trips through
+// HTML and Markdown keep the text and its common formatting.
+#include "converters/ConverterGlue.h"
+#include "richedit/TRichEdit98.h"
+#include "tests/converters/ConverterTestSupport.h"
+#include "tests/support/GuiTest.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+namespace nib {
+namespace {
+
+class ShippedConvertersTest : public test::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        registry.use(QStringLiteral(SHIPPED_REGISTRY));
+    }
+    void TearDown() override {
+        UnloadConverter();
+        GuiTest::TearDown();
+    }
+    test::TestRegistry registry{temp};
+};
+
+const char* const Sample = "<h1>Titre du document</h1>"
+                           "<p>Du texte <b>gras</b>, <i>italique</i>, <u>souligné</u> et un "
+                           "<a href=\"https://exemple.org/page\">lien</a>.</p>"
+                           "<ul><li>un</li><li>deux</li></ul>"
+                           "<ol><li>premier</li><li>second</li></ol>";
+
+// The formatting of the first fragment holding the text, when one does.
+std::optional<QTextCharFormat> formatOf(const QTextDocument& doc, const QString& text) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(text)) return it.fragment().charFormat();
+    return std::nullopt;
+}
+
+QTextList* listOf(const QTextDocument& doc, const QString& text) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.text() == text) return b.textList();
+    return nullptr;
+}
+
+TEST_F(ShippedConvertersTest, RoundTripsKeepTextAndFormatting) {
+    const struct {
+        const char* converter;
+        const char* file;
+    } cases[] = {{"Page HTML", "aller-retour.html"}, {"Markdown", "aller-retour.md"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.converter);
+        TRichEdit98 source;
+        source.setHtml(QString::fromUtf8(Sample));
+        source.streamIn(source.streamOut(StreamFormat::Rtf), StreamFormat::Rtf);
+        ASSERT_TRUE(ExportWithConverter(temp.path(c.file), c.converter, source));
+
+        TRichEdit98 back;
+        ASSERT_TRUE(ImportWithConverter(temp.path(c.file), c.converter, back));
+        const QTextDocument& doc = *back.document();
+        EXPECT_TRUE(doc.toPlainText().contains("Titre du document"));
+        EXPECT_TRUE(doc.toPlainText().contains("Du texte gras, italique, souligné et un lien."));
+        ASSERT_TRUE(formatOf(doc, "gras"));
+        EXPECT_GE(formatOf(doc, "gras")->fontWeight(), QFont::Bold);
+        EXPECT_TRUE(formatOf(doc, "italique")->fontItalic());
+        EXPECT_TRUE(formatOf(doc, "souligné")->fontUnderline());
+        EXPECT_EQ(formatOf(doc, "lien")->anchorHref(), "https://exemple.org/page");
+        EXPECT_FALSE(formatOf(doc, "Du texte")->fontUnderline());
+        ASSERT_NE(listOf(doc, "un"), nullptr);
+        EXPECT_EQ(listOf(doc, "un"), listOf(doc, "deux"));
+        ASSERT_NE(listOf(doc, "premier"), nullptr);
+        EXPECT_TRUE(listOf(doc, "premier")->format().style() == QTextListFormat::ListDecimal);
+        UnloadConverter();
+    }
+    EXPECT_TRUE(prompter().asked.empty());
+}
+
+TEST_F(ShippedConvertersTest, HtmlImportHonoursTheDeclaredCharset) {
+    const QString file =
+        temp.write("latin1.html", "<html><head><meta charset=\"iso-8859-1\"></head><body>"
+                                  "<p>\xe9t\xe9 \xe0 la plage</p></body></html>");
+    TRichEdit98 editor;
+    ASSERT_TRUE(ImportWithConverter(file, "Page HTML", editor));
+    EXPECT_TRUE(editor.text().contains(QString::fromUtf8("été à la plage")));
+}
+
+TEST_F(ShippedConvertersTest, OpenDocumentExportWritesAnOdfPackage) {
+    TRichEdit98 editor;
+    editor.setHtml(QString::fromUtf8(Sample));
+    ASSERT_TRUE(ExportWithConverter(temp.path("doc.odt"), "Texte OpenDocument", editor));
+    const QByteArray odt = temp.read("doc.odt");
+    EXPECT_TRUE(odt.startsWith("PK\x03\x04"));
+    EXPECT_TRUE(odt.contains("application/vnd.oasis.opendocument.text"));
+}
+
+} // namespace
+} // namespace nib

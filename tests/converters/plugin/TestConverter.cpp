@@ -1,0 +1,81 @@
+// A converter for the tests. Built in variants that lack one entry point each
+// (TEST_NO_INIT, TEST_NO_IMPORT, TEST_NO_EXPORT).
+#include "converters/ConverterApi.h"
+#include "tests/converters/plugin/TestConverterControl.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+TestConverterControl control = {1, 1, 0, 0, {}, {}, {}, 0, 0, 0};
+
+std::string stringOf(HGLOBAL h) {
+    const char* s = static_cast<const char*>(GlobalLock(h));
+    std::string out(s ? s : "");
+    GlobalUnlock(h);
+    std::snprintf(control.fileName, sizeof control.fileName, "%s", out.c_str());
+    return out;
+}
+
+} // namespace
+
+extern "C" {
+
+NIB_CONVERTER_EXPORT TestConverterControl* TestConverterControlBlock() {
+    return &control;
+}
+
+#ifndef TEST_NO_INIT
+NIB_CONVERTER_EXPORT int32_t InitConverter32(void*, char* module) {
+    ++control.initCalls;
+    std::snprintf(control.module, sizeof control.module, "%s", module);
+    return control.initResult;
+}
+#endif
+
+NIB_CONVERTER_EXPORT FCE IsFormatCorrect32(HGLOBAL file, HGLOBAL) {
+    ++control.formatCalls;
+    stringOf(file);
+    return control.formatResult;
+}
+
+#ifndef TEST_NO_IMPORT
+NIB_CONVERTER_EXPORT FCE ForeignToRtf32(HGLOBAL file, void*, HGLOBAL buffer, HGLOBAL, HGLOBAL,
+                                        PFN_RTF out) {
+    if (control.importResult != 0) return control.importResult;
+    FILE* f = std::fopen(stringOf(file).c_str(), "rb");
+    if (!f) return fceOpenInFileErr;
+    const size_t chunk = GlobalSize(buffer) - 1;
+    for (;;) {
+        char* bytes = static_cast<char*>(GlobalLock(buffer));
+        const size_t n = std::fread(bytes, 1, chunk, f);
+        GlobalUnlock(buffer);
+        if (n == 0) break;
+        out(int32_t(n), 0);
+    }
+    std::fclose(f);
+    return fceNoErr;
+}
+#endif
+
+#ifndef TEST_NO_EXPORT
+NIB_CONVERTER_EXPORT FCE RtfToForeign32(HGLOBAL file, void*, HGLOBAL buffer, HGLOBAL, PFN_RTF in) {
+    FILE* f = std::fopen(stringOf(file).c_str(), "wb");
+    if (!f) return fceOpenOutFileErr;
+    control.exportChunkCount = 0;
+    for (;;) {
+        const int32_t n = in(0, 0);
+        if (control.exportChunkCount < TEST_CONVERTER_MAX_CHUNKS)
+            control.exportChunks[control.exportChunkCount++] = n;
+        if (n <= 0) break;
+        std::fwrite(GlobalLock(buffer), 1, size_t(n), f);
+        GlobalUnlock(buffer);
+    }
+    std::fclose(f);
+    return control.exportResult;
+}
+#endif
+
+} // extern "C"
