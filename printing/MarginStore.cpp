@@ -1,12 +1,8 @@
 #include "printing/MarginStore.h"
 
-#include "platform/Errors.h"
+#include "platform/RegistryStore.h"
 
-#include <QSettings>
-#include <QStandardPaths>
 #include <QtEndian>
-
-#include <cstring>
 
 namespace nib {
 
@@ -22,54 +18,32 @@ std::optional<double> decodeMargin(const QByteArray& bytes) {
 }
 
 namespace {
-const QString kGroup = QStringLiteral("RichPrint.Settings/Marges");
+const QString kMarges = QStringLiteral("RichPrint.Settings\\Marges");
 
-// Binary values are kept as "hex:" text so the file stays readable and exact.
-class IniMarginStore : public MarginStore {
+// The current user's registry hive, opened afresh for each use.
+class RegistryMarginStore : public MarginStore {
 public:
-    IniMarginStore()
-        : settings_(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-                        QStringLiteral("/registry.ini"),
-                    QSettings::IniFormat) {}
-
-    bool exists() const override {
-        return settings_.childGroups().contains(QStringLiteral("RichPrint.Settings")) &&
-               !keys().isEmpty();
-    }
+    bool exists() const override { return hive().keyExists(kMarges); }
     std::optional<QByteArray> binary(const QString& name) const override {
-        const auto text = string(name);
-        if (!text || !text->startsWith(QLatin1String("hex:"))) return std::nullopt;
-        return QByteArray::fromHex(text->mid(4).toLatin1());
+        return hive().readBinary(kMarges, name);
     }
     std::optional<QString> string(const QString& name) const override {
-        const QString key = kGroup + QLatin1Char('/') + name;
-        if (!settings_.contains(key)) return std::nullopt;
-        return settings_.value(key).toString();
+        return hive().readString(kMarges, name);
     }
     void setBinary(const QString& name, const QByteArray& value) override {
-        setString(name, QStringLiteral("hex:") + QString::fromLatin1(value.toHex()));
+        hive().writeBinary(kMarges, name, value);
     }
     void setString(const QString& name, const QString& value) override {
-        settings_.setValue(kGroup + QLatin1Char('/') + name, value);
-        settings_.sync();
-        if (settings_.status() != QSettings::NoError)
-            throw NibError(QStringLiteral("Impossible d'écrire dans %1").arg(settings_.fileName()));
+        hive().writeString(kMarges, name, value);
     }
 
 private:
-    QStringList keys() const {
-        QSettings& s = const_cast<QSettings&>(settings_);
-        s.beginGroup(kGroup);
-        const QStringList k = s.childKeys();
-        s.endGroup();
-        return k;
-    }
-    QSettings settings_;
+    static Registry hive() { return Registry(RegistryRoot::CurrentUser); }
 };
 } // namespace
 
 std::unique_ptr<MarginStore> userMarginStore() {
-    return std::make_unique<IniMarginStore>();
+    return std::make_unique<RegistryMarginStore>();
 }
 
 } // namespace nib

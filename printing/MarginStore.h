@@ -17,12 +17,12 @@ public:
     virtual bool exists() const = 0;
     virtual std::optional<QByteArray> binary(const QString& name) const = 0;
     virtual std::optional<QString> string(const QString& name) const = 0;
-    // Writes create the key and subkey as needed; a refused write raises NibError.
+    // Writes create the key and subkey as needed; a refused write raises an error.
     virtual void setBinary(const QString& name, const QByteArray& value) = 0;
     virtual void setString(const QString& name, const QString& value) = 0;
 };
 
-// The user's store: an ini file in the user's configuration folder.
+// The current user's registry.
 std::unique_ptr<MarginStore> userMarginStore();
 
 // A double as the store keeps it: 8 bytes, IEEE 754, little-endian.

@@ -71,12 +71,18 @@ std::optional<FontChoice> ScriptedPrompter::font(const FontChoice& initial) {
     return next(q).font;
 }
 
-bool ScriptedPrompter::print(QPrinter&) {
-    return next(ask("print")).accepted;
+bool ScriptedPrompter::print(QPrinter& printer) {
+    const Answer a = next(ask("print"));
+    if (a.onPrinter)
+        a.onPrinter(printer);
+    return a.accepted;
 }
 
-bool ScriptedPrompter::pageSetup(QPrinter&) {
-    return next(ask("pageSetup")).accepted;
+bool ScriptedPrompter::pageSetup(QPrinter& printer) {
+    const Answer a = next(ask("pageSetup"));
+    if (a.onPrinter)
+        a.onPrinter(printer);
+    return a.accepted;
 }
 
 } // namespace nib::test

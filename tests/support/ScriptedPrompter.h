@@ -5,6 +5,7 @@
 #include "platform/Prompter.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace nib::test {
@@ -27,6 +28,7 @@ struct Answer {
     std::optional<QColor> color;
     std::optional<FontChoice> font;
     bool accepted = true;          // print and page setup
+    std::function<void(QPrinter&)> onPrinter; // print and page setup: what the user changes
 
     static Answer button_(Button b) { Answer a; a.button = b; return a; }
     static Answer text_(const QString& t) { Answer a; a.text = t; return a; }

@@ -1,0 +1,50 @@
+#pragma once
+// Documents and PDF reading shared by the print engine's tests.
+
+#include "printing/Printer.h"
+#include "printing/TRichPrinter.h"
+#include "richedit/TRichEdit98.h"
+#include "tests/support/GuiTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QStringList>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+
+namespace nib::test {
+
+// A document of one paragraph per page: each paragraph is one line whose fixed height
+// takes most of a body, so the page count is known whatever the fonts.
+inline void fillPages(TRichEdit98& editor, const TRichPrinter& engine, int pages) {
+    editor.clear();
+    QTextCursor c(editor.document());
+    QTextBlockFormat f;
+    f.setLineHeight(engine.BodyHeight() * 0.6, QTextBlockFormat::FixedHeight);
+    for (int i = 1; i <= pages; ++i) {
+        if (i > 1) c.insertBlock();
+        c.setBlockFormat(f);
+        c.insertText(QStringLiteral("paragraphe%1").arg(i));
+    }
+}
+
+// The text of each page of a PDF file, as pdftotext reads it.
+inline QStringList pdfPages(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// Points the engine's printer at a PDF file.
+inline void printToPdf(TRichPrinter& engine, const QString& path) {
+    engine.printer().setOutputFormat(QPrinter::PdfFormat);
+    engine.printer().setOutputFileName(path);
+}
+
+} // namespace nib::test
