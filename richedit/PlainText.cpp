@@ -13,7 +13,7 @@ namespace {
 
 bool validUtf8(QByteArrayView bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    const QString decoded = decoder.decode(bytes);
     return !decoder.hasError();
 }
 
@@ -54,8 +54,11 @@ QString blocksText(const QTextDocument& doc, bool markers) {
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         if (block != doc.begin()) text.append(QLatin1Char('\n'));
         if (const QTextList* list = block.textList(); list && markers) {
-            const QString item = list->itemText(block);
-            text.append(item.isEmpty() ? QStringLiteral("\u2022") : item);
+            const auto style = list->format().style();
+            const bool bullet = style == QTextListFormat::ListDisc ||
+                                style == QTextListFormat::ListCircle ||
+                                style == QTextListFormat::ListSquare;
+            text.append(bullet ? QStringLiteral("\u2022") : list->itemText(block));
             text.append(QLatin1Char('\t'));
         }
         text.append(block.text());

@@ -11,6 +11,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <utility>
 
 namespace nib {
 
@@ -25,7 +26,12 @@ TRichEdit98::TRichEdit98(QWidget* parent)
     setAcceptRichText(true);
     setTabChangesFocus(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
-    connect(this, &QTextEdit::textChanged, this, &TRichEdit98::change);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (redraw_)
+            emit change();
+        else
+            changedWhileHidden_ = true;
+    });
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit98::onCursorMoved);
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit98::onCursorMoved);
     viewport()->setMouseTracking(true);
@@ -233,7 +239,24 @@ void TRichEdit98::onCursorMoved() {
         return;
     lastAnchor_ = c.anchor();
     lastPosition_ = c.position();
-    emit selectionChange();
+    if (redraw_)
+        emit selectionChange();
+    else
+        movedWhileHidden_ = true;
+}
+
+void TRichEdit98::setRedraw(bool on) {
+    if (on == redraw_)
+        return;
+    redraw_ = on;
+    viewport()->setUpdatesEnabled(on);
+    if (!on)
+        return;
+    viewport()->update();
+    if (std::exchange(changedWhileHidden_, false))
+        emit change();
+    if (std::exchange(movedWhileHidden_, false))
+        emit selectionChange();
 }
 
 void TRichEdit98::mousePressEvent(QMouseEvent* e) {

@@ -85,6 +85,11 @@ public:
     void setOutputFormat(StreamFormat format) { outputFormat_ = format; }
     QByteArray outputContent() const;
 
+    // Redraw switch: while off, the control neither repaints nor reports changes of text
+    // or selection; switching it back on repaints once and reports what happened.
+    void setRedraw(bool on);
+    bool redraw() const { return redraw_; }
+
     // Link under a point of the viewport, empty when none.
     QString linkAt(const QPoint& viewportPos) const;
 
@@ -114,6 +119,9 @@ private:
     StreamFormat outputFormat_ = StreamFormat::Rtf;
     bool autoUrl_ = true;
     UrlHighlighter* urls_ = nullptr;
+    bool redraw_ = true;
+    bool changedWhileHidden_ = false;
+    bool movedWhileHidden_ = false;
     int lastAnchor_ = -1;
     int lastPosition_ = -1;
     QString pressedLink_;

@@ -43,6 +43,9 @@ constexpr std::size_t kMaxDepth = 1000;
 
 Reader::Reader(std::string_view data, QTextDocument& doc) : tok_(data), doc_(doc), builder_(doc) {
     stack_.emplace_back();
+    // Without \deff, font 0 is the default.
+    defaultFont_ = 0;
+    stack_.back().chr.font = 0;
 }
 
 void Reader::run() {
@@ -261,6 +264,13 @@ void Reader::unicode(int value) {
             title_.append(QChar(ch));
         else if (g.dest == Destination::FieldInstruction && g.field >= 0)
             fields_[static_cast<std::size_t>(g.field)].instruction.append(QChar(ch));
+        else if (g.dest == Destination::FontTable && fontEntry_ >= 0) {
+            const auto font = fonts_.find(fontEntry_);
+            if (font != fonts_.end())
+                fontNameText_ += decodeFontName(fontName_, font->second);
+            fontName_.clear();
+            fontNameText_.append(QChar(ch));
+        }
     }
     skip_ = g.unicodeSkip;
 }

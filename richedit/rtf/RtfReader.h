@@ -64,6 +64,7 @@ private:
     void finishPicture();
     void finishObject(const Object& object, bool complete);
     QString decodeFontName(const std::string& bytes, const Font& font) const;
+    void commitFontName();
 
     // body (RtfReaderBody.cpp)
     void bodyWord(Kw kw, const Token& t);
@@ -93,7 +94,8 @@ private:
     int defaultFont_ = -1;
     std::unordered_map<int, Font> fonts_;
     int fontEntry_ = -1;
-    std::string fontName_;
+    std::string fontName_;    // bytes of the entry's name not yet decoded
+    QString fontNameText_;    // what came before them, decoded or as \u
     std::vector<QColor> colors_;
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colorGiven_ = false;

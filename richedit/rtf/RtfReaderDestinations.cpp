@@ -193,14 +193,8 @@ void Reader::closed(const GroupState& group, bool complete) {
         if (top().dest != Destination::Picture) finishPicture();
         break;
     case Destination::FontTable:
-        if (fontEntry_ >= 0 && !fontName_.empty()) {
-            Font& font = fonts_[fontEntry_];
-            if (!font.named) {
-                font.name = decodeFontName(fontName_, font);
-                font.named = true;
-            }
-        }
-        fontName_.clear();
+        if (!fontName_.empty() || !fontNameText_.isEmpty())
+            commitFontName();
         break;
     case Destination::LegacyNumbering:
         if (top().dest == Destination::Body) {
@@ -215,13 +209,26 @@ void Reader::closed(const GroupState& group, bool complete) {
     }
 }
 
+// The first name an entry gets is its name; later text in the table is noise.
+void Reader::commitFontName() {
+    if (fontEntry_ >= 0) {
+        Font& font = fonts_[fontEntry_];
+        if (!font.named) {
+            font.name = (fontNameText_ + decodeFontName(fontName_, font)).trimmed();
+            font.named = true;
+        }
+    }
+    fontName_.clear();
+    fontNameText_.clear();
+}
+
 QString Reader::decodeFontName(const std::string& bytes, const Font& font) const {
     const int cp = font.codePage > 0   ? font.codePage
                    : font.charset >= 0 ? codePageForCharset(font.charset, docCodePage_)
                                        : docCodePage_;
     QString name;
     appendDecoded(cp == kCodePageSymbol ? 1252 : cp, bytes, name);
-    return name.trimmed();
+    return name;
 }
 
 void Reader::headerWord(Kw kw, const Token& t) {
@@ -231,6 +238,7 @@ void Reader::headerWord(Kw kw, const Token& t) {
         if (kw == Kw::F) {
             fontEntry_ = t.param;
             fontName_.clear();
+            fontNameText_.clear();
             fonts_.try_emplace(fontEntry_);
         } else if (kw == Kw::Fcharset && fontEntry_ >= 0) {
             fonts_[fontEntry_].charset = t.param;
@@ -320,14 +328,7 @@ void Reader::headerText(std::string_view bytes) {
     case Destination::FontTable:
         for (char c : bytes) {
             if (c == ';') {
-                if (fontEntry_ >= 0) {
-                    Font& font = fonts_[fontEntry_];
-                    if (!font.named) {
-                        font.name = decodeFontName(fontName_, font);
-                        font.named = true;
-                    }
-                }
-                fontName_.clear();
+                commitFontName();
             } else if (fontName_.size() < 256) {
                 fontName_.push_back(c);
             }

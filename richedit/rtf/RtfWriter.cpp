@@ -333,12 +333,14 @@ void Writer::writeParagraphProps(const QTextBlock& block, int depth) {
         const int level = std::clamp(list->format().indent(), 1, 9) - 1;
         word("ls", listIndex_.value(list));
         word("ilvl", level);
+        // The printed marker, for readers without list support; ours drops it.
         out_.append("{\\listtext ");
         if (isBullet(list->format().style()))
             out_.append("\\u8226?");
         else
             writeText(list->itemText(block));
         out_.append("\\tab}");
+        return;
     }
     out_.push_back(' ');
 }
