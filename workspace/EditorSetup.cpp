@@ -3,6 +3,7 @@
 #include "richedit/TRichEdit98.h"
 
 #include <QPalette>
+#include <QStyle>
 
 namespace nib {
 
@@ -23,6 +24,12 @@ void ApplyEditorDefaults(TRichEdit98& editor, const EditorDefaults& defaults) {
     if (defaults.backColor.isValid())
         palette.setColor(QPalette::Base, defaults.backColor);
     editor.setPalette(palette);
+}
+
+void UseControlDefaults(TRichEdit98& editor) {
+    editor.document()->setDefaultFont(editor.font());
+    editor.setCurrentCharFormat(QTextCharFormat());
+    editor.setPalette(editor.style()->standardPalette());
 }
 
 void SetupEditor(TRichEdit98& editor, const EditorDefaults& defaults) {

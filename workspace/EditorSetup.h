@@ -24,4 +24,7 @@ void SetupEditor(TRichEdit98& editor, const EditorDefaults& defaults);
 // Font and colours only: what the open routines apply to plain-text files.
 void ApplyEditorDefaults(TRichEdit98& editor, const EditorDefaults& defaults);
 
+// Back to the control's own font and colours: rich files keep what their RTF gives.
+void UseControlDefaults(TRichEdit98& editor);
+
 } // namespace nib

@@ -1,0 +1,78 @@
+#include "formats/ProtectedDocument.h"
+
+#include "container/Blowfish.h"
+#include "container/ContainerErrors.h"
+#include "container/TZnStreams.h"
+
+namespace nib {
+
+namespace {
+
+const char* const kDocumentStream = "a";
+
+// Leaves nothing of the document or of the password behind in the long-lived container.
+struct ForgetAfterUse {
+    TZnStreams& container;
+    ~ForgetAfterUse() {
+        container.Clear();
+        std::fill(container.Key.begin(), container.Key.end(), '\0');
+        container.Key.clear();
+    }
+};
+
+} // namespace
+
+std::optional<QByteArray> loadProtectedDocument(TZnStreams& container, const QString& path) {
+    ForgetAfterUse forget{container};
+    bool corrupt = false;
+    TZnStreams::TNotifyEvent reportedTo = container.OnCorrupt;
+    container.OnCorrupt = [&](TZnStreams& sender) {
+        corrupt = true;
+        if (reportedTo)
+            reportedTo(sender);
+    };
+    struct Restore {
+        TZnStreams& c;
+        TZnStreams::TNotifyEvent handler;
+        ~Restore() { c.OnCorrupt = std::move(handler); }
+    } restore{container, reportedTo};
+
+    try {
+        container.LoadFromFile(path.toStdString());
+    } catch (const EReadError&) {
+        // A record running past the end of the collection: damaged like any other.
+        corrupt = true;
+        if (reportedTo)
+            reportedTo(container);
+    }
+    if (corrupt)
+        return std::nullopt;
+    MemoryStream document;
+    container.GetStream(kDocumentStream, document);
+    return QByteArray(document.view().data(), static_cast<qsizetype>(document.size()));
+}
+
+QByteArray protectedDocumentBytes(TZnStreams& container, QByteArrayView rtf,
+                                  const std::string& key) {
+    ForgetAfterUse forget{container};
+    container.Clear();
+    MemoryStream document(std::string_view(rtf.data(), static_cast<std::size_t>(rtf.size())));
+    container.AddStream(kDocumentStream, &document);
+    container.Compressed = true;
+    container.Encrypted = true;
+    container.Key = key;
+    MemoryStream file;
+    container.SaveToStream(file);
+    return QByteArray(file.view().data(), static_cast<qsizetype>(file.size()));
+}
+
+bool usableKey(const std::string& key) {
+    if (key.empty())
+        return true;
+    if (key.size() > kMaxKeyLength)
+        return false;
+    CipherState state;
+    return CipherSetKey(state, key);
+}
+
+} // namespace nib

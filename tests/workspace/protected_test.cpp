@@ -1,0 +1,128 @@
+// Protected documents: the password questions, wrong passwords, and what is written.
+#include "tests/workspace/DocumentsTest.h"
+
+#include "container/TZnStreams.h"
+#include "formats/ProtectedDocument.h"
+
+#include <QFileInfo>
+
+namespace nib::test {
+namespace {
+
+using ProtectedTest = DocumentsTest;
+
+const QString kWrongPassword = "Impossible d'ouvrir le fichier\nMot de passe incorrect";
+
+Answer password(const QString& text) { return Answer::text_(text); }
+
+TEST_F(ProtectedTest, SavedWithAPasswordOpensOnlyWithIt) {
+    start();
+    type("Secret défense");
+    const QString path = temp.path("s.nib");
+    prompter().then(Answer::file_(path, 3)).then(password("clé é")).then(password("clé é"));
+    run([&] { f().saveasClick(); });
+    const QByteArray file = temp.read("s.nib");
+    ASSERT_GE(file.size(), 2);
+    EXPECT_EQ(file.left(2), QByteArray("&*"));
+    EXPECT_FALSE(file.contains("Secret"));
+    EXPECT_EQ(activeCaption(), QString("s.nib"));
+    for (const auto& q : prompter().asked)
+        if (q.kind == "input") {
+            EXPECT_TRUE(q.masked);
+            EXPECT_EQ(q.caption, QString("Mot de passe"));
+        }
+    run([&] { f().Close1Click(); });
+
+    prompter().then(password("faux")).then(ok());
+    open(path);
+    EXPECT_EQ(prompter().messages(), QStringList{kWrongPassword});
+    EXPECT_EQ(pages(), 0);
+    EXPECT_EQ(f().recentFiles().first(), path);
+
+    prompter().then(Answer::cancel()).then(ok()); // a cancelled question is a wrong password
+    open(path);
+    EXPECT_EQ(pages(), 0);
+
+    prompter().then(password("clé é"));
+    open(path);
+    ASSERT_EQ(pages(), 1);
+    EXPECT_EQ(editor().text(), QString("Secret défense"));
+    EXPECT_FALSE(editor().modified());
+    EXPECT_FALSE(f().FileCorrupt);
+}
+
+TEST_F(ProtectedTest, PasswordsMustAgreeAndCancellingWritesNothing) {
+    start();
+    type("texte");
+    const QString path = temp.path("m.nib");
+    prompter()
+        .then(Answer::file_(path, 3))
+        .then(password("abc"))
+        .then(password("abd"))
+        .then(ok())
+        .then(password("abc"))
+        .then(Answer::cancel());
+    run([&] { f().saveasClick(); });
+    EXPECT_EQ(prompter().messages(),
+              QStringList{"Les deux mots de passe ne sont pas identiques."});
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(editor().modified());
+    EXPECT_EQ(activeHint(), QString("sans titre1"));
+}
+
+TEST_F(ProtectedTest, EnregistrerAsksThePasswordEveryTime) {
+    startEmpty();
+    TZnStreams maker;
+    const QString path =
+        temp.write("e.nib", protectedDocumentBytes(maker, "{\\rtf1 avant\\par}", ""));
+    open(path); // not enciphered: no question
+    ASSERT_EQ(pages(), 1);
+    type("Y");
+    prompter().then(Answer::cancel());
+    run([&] { f().Enregistrer1Click(); });
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(temp.path("e.~nib")));
+    EXPECT_TRUE(editor().modified());
+
+    // The last file opened was not enciphered; a password still enciphers the next save.
+    prompter().then(Answer::file_(path, 3)).then(password("pw")).then(password("pw"));
+    run([&] { f().saveasClick(); });
+    EXPECT_EQ(temp.read("e.nib").left(2), QByteArray("&*"));
+    EXPECT_FALSE(editor().modified());
+}
+
+TEST_F(ProtectedTest, EmptyPasswordAndMissingStream) {
+    start();
+    type("ouvert");
+    const QString path = temp.path("o.nib");
+    prompter().then(Answer::file_(path, 3)).then(password("")).then(password(""));
+    run([&] { f().saveasClick(); });
+    EXPECT_EQ(temp.read("o.nib").left(2), QByteArray("& "));
+    run([&] { f().Close1Click(); });
+    open(path); // no question asked
+    ASSERT_EQ(pages(), 1);
+    EXPECT_TRUE(editor().text().contains("ouvert"));
+
+    TZnStreams maker;
+    MemoryStream other(std::string_view("autre"));
+    maker.AddStream("b", &other);
+    MemoryStream file;
+    maker.SaveToStream(file);
+    open(temp.write("sans-a.nib", QByteArray(file.view().data(), file.size())));
+    ASSERT_EQ(pages(), 2);
+    EXPECT_EQ(editor().textLength(), 0);
+}
+
+TEST_F(ProtectedTest, DamagedFileReportsOnceAndTheNextOpenIsClean) {
+    startEmpty();
+    prompter().then(ok());
+    open(temp.write("bad.nib", QByteArray("& \x01\x02\x03", 5)));
+    EXPECT_EQ(prompter().messages(), QStringList{kWrongPassword});
+    EXPECT_FALSE(f().FileCorrupt);
+    TZnStreams maker;
+    open(temp.write("good.nib", protectedDocumentBytes(maker, "propre", "")));
+    EXPECT_EQ(pages(), 1);
+}
+
+} // namespace
+} // namespace nib::test

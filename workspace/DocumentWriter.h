@@ -1,0 +1,20 @@
+#pragma once
+// Writing a document editor's content to a file in one of the forms.
+
+#include "formats/DocumentForm.h"
+
+#include <QString>
+
+namespace nib {
+
+class TRichEdit98;
+class TZnStreams;
+
+// Writes editor's document to path in form, through a temporary file and an atomic
+// rename. A protected document asks its password first (container: the window's).
+// Returns false when that question was cancelled (nothing written); raises NibError
+// when the file cannot be written.
+bool writeDocument(const TRichEdit98& editor, const QString& path, DocumentForm form,
+                   TZnStreams& container);
+
+} // namespace nib
