@@ -1,7 +1,12 @@
 #pragma once
-// The ruler above the pages: first-line, left and right indent markers in whole points.
+// The ruler above the pages: a scale and three indent markers in whole points. The
+// first-line marker is measured from the ruler's left end, the left marker from the
+// first-line marker, the right marker from the ruler's right end. Dropping a marker
+// that moved raises tabChange; setIndents never does.
 
 #include <QWidget>
+
+#include <optional>
 
 namespace nib {
 
@@ -18,17 +23,31 @@ public:
     // Sets the three values without raising tabChange.
     void setIndents(int first, int left, int right);
 
+    // Where a marker is drawn, in pixels from the ruler's left edge.
+    int markerX(Marker marker) const;
+    double pixelsPerPoint() const;
+
     QSize sizeHint() const override;
 
 signals:
-    // After the user dropped a marker.
+    // After the user dropped a marker somewhere else than where it was taken.
     void tabChange(nib::Trruler::Marker marker, int value);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    std::optional<Marker> markerAt(const QPoint& pos) const;
+    void dragTo(int x);
+    int pointsAt(double pixels) const;
+    void drawScale(class QPainter& p) const;
+
     int first_ = 4, left_ = 0, right_ = 7;
+    std::optional<Marker> dragged_;
+    int pressFirst_ = 0, pressLeft_ = 0, pressRight_ = 0;
 };
 
 } // namespace nib
