@@ -18,7 +18,7 @@ QString longDocument() {
         "Le texte suit son cours sur la page, avec des mots de longueurs variées et quelques "
         "chiffres comme 1234 ou 56,78 pour occuper la ligne. ");
     QStringList paragraphs;
-    for (int i = 0; i < 5200; ++i)
+    for (int i = 0; i < 6500; ++i)
         paragraphs << QStringLiteral("%1. ").arg(i) + sentence.repeated(2);
     return paragraphs.join(QLatin1Char('\n'));
 }

@@ -1,0 +1,71 @@
+// The main window's print, preview and page setup commands.
+#include "PrintTestSupport.h"
+
+#include "printing/TRichPreviewForm.h"
+#include "tests/support/FormTest.h"
+#include "workspace/TPageControl.h"
+
+#include <QAction>
+
+namespace nib::test {
+namespace {
+
+class PrintCommands : public FormTest {
+protected:
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TRichPreviewForm*>(w)) delete w;
+        FormTest::TearDown();
+    }
+};
+
+TEST_F(PrintCommands, PrintsTheActiveDocumentTitledWithItsCaption) {
+    if (printerInstalled()) GTEST_SKIP() << "a printer is installed: printing would reach it";
+    TForm1& f = start();
+    ASSERT_TRUE(f.activeEditor());
+    f.RichPrinter1->Header = QStringLiteral("{$TITLE}");
+    f.RichPrinter1->Footer = QStringLiteral("Page {$PAGE}");
+    f.activeEditor()->insertPlainText(QStringLiteral("Bonjour"));
+    const QString caption = f.PageControl1->activeCaption();
+    ASSERT_TRUE(caption.endsWith(QLatin1Char('*')));
+
+    const QString out = temp.path("doc.pdf");
+    prompter().then(Answer::file_(out));
+    f.Imprimer1->trigger();
+    const QStringList pages = pdfPages(out);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(caption)) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Bonjour")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Page 1")));
+    EXPECT_EQ(f.RichPrinter1->Title(), caption);
+}
+
+TEST_F(PrintCommands, CancellingPrintsNothingAndKeepsTheTitle) {
+    TForm1& f = start();
+    f.RichPrinter1->setTitle(QStringLiteral("avant"));
+    Answer cancel = Answer::cancel();
+    prompter().then(cancel);
+    f.printButton->trigger();
+    EXPECT_EQ(f.RichPrinter1->Title(), QStringLiteral("avant"));
+    EXPECT_TRUE(QDir(temp.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+}
+
+TEST_F(PrintCommands, PreviewOpensOnTheDocumentAndPageSetupAsksItsDialog) {
+    TForm1& f = start();
+    f.Prvisualiser1->trigger();
+    TRichPreviewForm* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TRichPreviewForm*>(w)) preview = p;
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->storedPages(), 1);
+    EXPECT_EQ(f.RichPrinter1->Title(), f.PageControl1->activeCaption());
+
+    prompter().then(Answer::cancel());
+    f.Miseenpage1->trigger();
+    ASSERT_FALSE(prompter().asked.empty());
+    EXPECT_EQ(prompter().asked.back().kind, QStringLiteral("pageSetup"));
+    EXPECT_DOUBLE_EQ(f.RichPrinter1->MarginLeft(), 25);
+}
+
+} // namespace
+} // namespace nib::test
