@@ -104,6 +104,7 @@ void TForm1::FormCreate() {
     resize(900, 650);
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    CreateShellComponents();
     RestoreWindowPlacement();
 }
 

@@ -3,6 +3,7 @@
 // its handler; the handlers' logic lives with its subsystem. Handlers are defined in
 // the TForm1<Area>.cpp file of the area they belong to.
 
+#include "container/TZnStreams.h"
 #include "workspace/EditorSetup.h"
 
 #include <QMainWindow>
@@ -15,13 +16,18 @@ class QLineEdit;
 class QMenu;
 class QSpinBox;
 class QToolBar;
+class QSystemTrayIcon;
 class QToolButton;
 
 namespace nib {
 
 class TDocumentPage;
+class TRichPrinter;
+class TFindDialog;
 class TPageControl;
+class TReplaceDialog;
 class TRichEdit98;
+class Tprefs;
 class Trruler;
 class UpDown;
 
@@ -87,9 +93,16 @@ public:
         *numberbutton{};
     QAction *surlignButton{}, *dateButton{}, *majusButton{}, *minusButton{}, *CapitButton{};
 
+    // Find and replace dialogs (modeless, made on first use) and the colour dialog's
+    // colour, kept between uses.
+    TFindDialog* FindDialog1 = nullptr;
+    TReplaceDialog* ReplaceDialog1 = nullptr;
+    QColor ColorDialog1Color = Qt::black;
+
     // ---- State ------------------------------------------------------------------
     int UntitledCount = 0;
     bool FileCorrupt = false;
+    TZnStreams Str1; // protected documents; wired to Str1AskForKey and Str1Corrupt on use
     bool restoreMark = false; // set while coming back from the notification area
     EditorDefaults editorDefaults;
     QString applicationTitle = QStringLiteral("Nib");
@@ -124,11 +137,16 @@ public:
 
     // ---- Opening, saving, closing ----------------------------------------------
     void Ouvrir1Click();
+    void OpenOrActivate(const QString& path);
     void OpenByExtension(const QString& path, const QString& extension);
+    void AddRecentFile(const QString& path);
+    QStringList recentFiles() const;              // the "&Réouvrir" entries, in order
+    void setRecentFiles(const QStringList& paths); // rebuilds "&Réouvrir"
     void lancermenu(const QString& path);
     void Insrerfichier1Click();
     void filesDropped(const QStringList& paths);
     void Close1Click();
+    void CloseActivePage();
     void FermerTout1Click();
     void Enregistrer1Click();
     void saveButtonClick();
@@ -136,6 +154,12 @@ public:
     void ToutEnregistrer1Click();
     void Dtacher1Click();
     bool FormCloseQuery();
+    QString Str1AskForKey();
+    void Str1Corrupt();
+    // The open and save dialogs' memory between uses.
+    QString OpenDialog1Folder;
+    QString SaveDialog1Folder;
+    int SaveDialog1FilterIndex = 1;
 
     // ---- Editing ----------------------------------------------------------------
     void boldbuttonClick();
@@ -171,6 +195,9 @@ public:
     void Chercher2Click();
     void Suivant1Click();
     void Remplacer1Click();
+    void FindDialog1Find(TFindDialog& dialog);
+    void ReplaceDialog1Replace();
+    void makeSearchDialogs();
     void Edition1Click();
     void dfaire1Click();
     void Refaire1Click();
@@ -192,6 +219,10 @@ public:
     void Caractres1Click();
 
     // ---- Printing ---------------------------------------------------------------
+    // The print engine as the form sets it up; the settings file and the preferences
+    // switch its header and footer.
+    TRichPrinter* RichPrinter1 = makeRichPrinter1(this);
+    static TRichPrinter* makeRichPrinter1(QObject* owner);
     void Prvisualiser1Click();
     void Miseenpage1Click();
     void Imprimer1Click();
@@ -201,7 +232,12 @@ public:
     void Importer1Click();
     void Exporter1Click();
 
-    // ---- Shell: settings, preferences, mail, help ------------------------------
+    // ---- Shell: settings, preferences, tray, mail, help ------------------------
+    Tprefs* prefs = nullptr;                   // lives as long as the window
+    QSystemTrayIcon* CoolTrayIcon1 = nullptr;  // shown only while minimised to it
+    bool minimiseToTray = false;               // the setting "tray"
+    void CreateShellComponents();              // at creation
+    void WMQueryEndSession();                  // the desktop session is ending
     void FormClose();
     void RestoreWindowPlacement(); // at creation
     void ApplySettings();          // at the first showing
@@ -215,6 +251,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -229,6 +266,7 @@ private:
     void runCommandLine();
 
     bool shownOnce_ = false;
+    bool sessionEnding_ = false;
 };
 
 } // namespace nib

@@ -163,6 +163,15 @@ void TForm1::buildActions() {
     droitButton =
         makeButton(this, QStringLiteral("droite"), QStringLiteral("Aligné à droite"), true);
     numberbutton = makeButton(this, QStringLiteral("puces"), QStringLiteral("Puces"), true);
+    // Exactly one alignment button is down once one was pressed; the two position
+    // buttons release each other and may both be up.
+    auto* alignButtons = new QActionGroup(this);
+    for (QAction* a : {gaucheButton, centrerButton, droitButton})
+        alignButtons->addAction(a);
+    auto* positionButtons = new QActionGroup(this);
+    positionButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    positionButtons->addAction(expoButton);
+    positionButtons->addAction(indiceButton);
 
     // Side toolbar
     surlignButton = makeButton(this, QStringLiteral("surligner"), QStringLiteral("Surligner"));

@@ -1,11 +1,18 @@
 #include "tests/support/FormTest.h"
 
+#include "app/SettingsLocation.h"
+
 namespace nib::test {
 
-void FormTest::SetUp() { GuiTest::SetUp(); }
+void FormTest::SetUp() {
+    GuiTest::SetUp();
+    // Never the real nib.ini beside the test programs.
+    setSettingsFilePath(temp.path(QStringLiteral("nib.ini")));
+}
 
 void FormTest::TearDown() {
     form.reset();
+    setSettingsFilePath({});
     GuiTest::TearDown();
 }
 

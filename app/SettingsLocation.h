@@ -1,0 +1,14 @@
+#pragma once
+// Where "nib.ini" lives: beside the executable when that folder can be written, else in
+// the user's configuration folder ($XDG_CONFIG_HOME/nib). The environment variable
+// NIB_SETTINGS, or setSettingsFilePath(), points it elsewhere (tests, portable setups).
+
+#include <QString>
+
+namespace nib {
+
+QString settingsFilePath();
+// An empty path returns to the normal rule.
+void setSettingsFilePath(const QString& path);
+
+} // namespace nib

@@ -1,0 +1,158 @@
+#include "dialogs/Tprefs.h"
+
+#include "dialogs/ColorGrid.h"
+#include "platform/Prompter.h"
+#include "platform/UpDown.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace nib {
+
+Tprefs::Tprefs(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(QStringLiteral("Préférences"));
+    setModal(true);
+    auto* column = new QVBoxLayout(this);
+    buildEditorGroup(column);
+    buildPrintGroup(column);
+
+    auto* titleGroup = new QGroupBox(QStringLiteral("Titre du programme"), this);
+    auto* titleLayout = new QVBoxLayout(titleGroup);
+    titre = new QLineEdit(QStringLiteral("Nib"), titleGroup);
+    titleLayout->addWidget(titre);
+    column->addWidget(titleGroup);
+
+    mtray = new QCheckBox(QStringLiteral("Minimise dans la zone de notification"), this);
+    aurl = new QCheckBox(QStringLiteral("Auto-URL"), this);
+    aurl->setChecked(true);
+    oneinstance = new QCheckBox(QStringLiteral("1 instance"), this);
+    oneinstance->setChecked(true);
+    oneinstance->setToolTip(QStringLiteral("Nécessite de relancer le programme"));
+    for (QCheckBox* box : {mtray, aurl, oneinstance})
+        column->addWidget(box);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("Enregistrer"), this);
+    BitBtn1->setToolTip(QStringLiteral("Enregistrer les préférences"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Annuler"), this);
+    BitBtn2->setToolTip(QStringLiteral("Sortir sans enregistrer"));
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    column->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    paintSample();
+}
+
+void Tprefs::buildEditorGroup(QVBoxLayout* column) {
+    auto* group = new QGroupBox(QStringLiteral("Editeur"), this);
+    auto* grid = new QGridLayout(group);
+
+    grid->addWidget(new QLabel(QStringLiteral("Police"), group), 0, 0);
+    Edit1 = new QLineEdit(group);
+    Edit1->setReadOnly(true); // its text is always the sample font's name
+    grid->addWidget(Edit1, 0, 1);
+    SpeedButton1 = new QToolButton(group);
+    SpeedButton1->setText(QStringLiteral("…"));
+    SpeedButton1->setToolTip(QStringLiteral("Choix de la police"));
+    grid->addWidget(SpeedButton1, 0, 2);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+
+    grid->addWidget(new QLabel(QStringLiteral("Taille"), group), 1, 0);
+    auto* sizeRow = new QHBoxLayout;
+    Edit2 = new QLineEdit(QStringLiteral("0"), group);
+    Edit2->setMaximumWidth(50);
+    UpDown1 = new UpDown(Edit2, 0, 100, group);
+    UpDown1->setToolTip(QStringLiteral("Ajuster la taille"));
+    sizeRow->addWidget(Edit2);
+    sizeRow->addWidget(UpDown1);
+    sizeRow->addStretch();
+    grid->addLayout(sizeRow, 1, 1, 1, 2);
+
+    ColorGrid1 = new ColorGrid(group);
+    grid->addWidget(ColorGrid1, 2, 0, 1, 3);
+    connect(ColorGrid1, &ColorGrid::changed, this, [this] { ColorGrid1Change(); });
+    grid->addWidget(new QLabel(QStringLiteral("Bouton gauche : couleur texte"), group), 3, 0, 1,
+                    3);
+    grid->addWidget(new QLabel(QStringLiteral("Bouton droit : couleur fond"), group), 4, 0, 1, 3);
+
+    openpage = new QCheckBox(QStringLiteral("Page vide à l'ouverture du programme"), group);
+    openpage->setChecked(true);
+    grid->addWidget(openpage, 5, 0, 1, 3);
+    column->addWidget(group);
+}
+
+void Tprefs::buildPrintGroup(QVBoxLayout* column) {
+    auto* group = new QGroupBox(QStringLiteral("Impression"), this);
+    auto* row = new QHBoxLayout(group);
+    CheckBox1 = new QCheckBox(QStringLiteral("En tête"), group);
+    CheckBox2 = new QCheckBox(QStringLiteral("Pied de page"), group);
+    row->addWidget(CheckBox1);
+    row->addWidget(CheckBox2);
+    column->addWidget(group);
+}
+
+QFont Tprefs::sampleFont() const { return Edit1->font(); }
+
+void Tprefs::setSampleFont(const QFont& font) {
+    QFont sample = Edit1->font();
+    sample.setFamily(font.family());
+    sample.setBold(font.bold());
+    sample.setItalic(font.italic());
+    sample.setUnderline(font.underline());
+    sample.setStrikeOut(font.strikeOut());
+    Edit1->setFont(sample);
+    Edit1->setText(font.family());
+}
+
+void Tprefs::setSampleColors(const QColor& text, const QColor& back) {
+    textColor_ = text.isValid() ? text : QColor(Qt::black);
+    backColor_ = back;
+    paintSample();
+}
+
+void Tprefs::paintSample() {
+    QPalette p = Edit1->palette();
+    p.setColor(QPalette::Text, textColor_);
+    p.setColor(QPalette::Base,
+               backColor_.isValid() ? backColor_ : palette().color(QPalette::Base));
+    Edit1->setPalette(p);
+}
+
+int Tprefs::fontSize() const { return UpDown1->position(); }
+
+void Tprefs::setFontSize(int points) { UpDown1->setPosition(points); }
+
+void Tprefs::SpeedButton1Click() {
+    FontChoice current{sampleFont(), textColor_};
+    if (fontSize() > 0)
+        current.font.setPointSize(fontSize());
+    const std::optional<FontChoice> chosen = prompter().font(current);
+    if (!chosen)
+        return;
+    setSampleFont(chosen->font);
+    if (chosen->font.pointSize() > 0)
+        setFontSize(chosen->font.pointSize());
+}
+
+void Tprefs::ColorGrid1Change() {
+    // A grid without a chosen cell (a stored colour outside the 16) keeps that colour.
+    const QColor text = ColorGrid1->foregroundColor();
+    const QColor back = ColorGrid1->backgroundColor();
+    setSampleColors(text.isValid() ? text : textColor_, back.isValid() ? back : backColor_);
+}
+
+} // namespace nib

@@ -1,0 +1,65 @@
+#pragma once
+// The preferences dialog. One instance lives as long as the main window; its controls
+// are the current user settings, read by the rest of the program.
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace nib {
+
+class ColorGrid;
+class UpDown;
+
+class Tprefs : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tprefs(QWidget* parent = nullptr);
+
+    // "Editeur"
+    QLineEdit* Edit1 = nullptr; // sample of the default font and colours
+    QToolButton* SpeedButton1 = nullptr;
+    QLineEdit* Edit2 = nullptr; // size in points
+    UpDown* UpDown1 = nullptr;
+    ColorGrid* ColorGrid1 = nullptr;
+    QCheckBox* openpage = nullptr;
+    // "Impression"
+    QCheckBox* CheckBox1 = nullptr; // "En tête"
+    QCheckBox* CheckBox2 = nullptr; // "Pied de page"
+    // "Titre du programme"
+    QLineEdit* titre = nullptr;
+    QCheckBox* mtray = nullptr;
+    QCheckBox* aurl = nullptr;
+    QCheckBox* oneinstance = nullptr;
+    QPushButton* BitBtn1 = nullptr; // "Enregistrer"
+    QPushButton* BitBtn2 = nullptr; // "Annuler"
+
+    void SpeedButton1Click();
+    void ColorGrid1Change();
+
+    // The sample: font name and style, text colour, background colour (invalid: the
+    // system window colour). The size is UpDown1's position.
+    QFont sampleFont() const;
+    void setSampleFont(const QFont& font); // name and style; the text becomes the name
+    QColor sampleTextColor() const { return textColor_; }
+    QColor sampleBackColor() const { return backColor_; }
+    void setSampleColors(const QColor& text, const QColor& back);
+    int fontSize() const;
+    void setFontSize(int points);
+
+private:
+    void buildEditorGroup(QVBoxLayout* column);
+    void buildPrintGroup(QVBoxLayout* column);
+    void paintSample();
+
+    QColor textColor_ = Qt::black;
+    QColor backColor_;
+};
+
+} // namespace nib

@@ -1,0 +1,134 @@
+// One instance per user: a real second process hands its file over and waits until the
+// running window has opened it; the socket is the user's alone; a stranger's bytes are
+// dropped.
+#include "app/SingleInstance.h"
+#include "tests/support/FormTest.h"
+#include "workspace/TPageControl.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nib::test {
+namespace {
+
+class InstanceTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime().toLocal8Bit());
+    }
+    void TearDown() override {
+        qputenv("XDG_RUNTIME_DIR", previousRuntime);
+        FormTest::TearDown();
+    }
+    QString runtime() const { return temp.path(QStringLiteral("run")); }
+
+    QByteArray previousRuntime;
+};
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode;
+}
+
+TEST_F(InstanceTest, ASecondStartHandsItsFileOverAndWaitsForTheOpen) {
+    TForm1& f = start();
+    const QString folder = instanceFolder();
+    ASSERT_EQ(folder, runtime());
+    QLockFile lock(instanceLockPath(folder));
+    ASSERT_TRUE(lock.tryLock(0));
+
+    QProcess second;
+    QString received;
+    bool stillWaitingAfterTheOpen = false;
+    HandOffServer server([&](const QString& path) {
+        received = path;
+        QTest::qWait(300); // an open that takes its time, as with a password question
+        f.ReceiveHandOff(path);
+        stillWaitingAfterTheOpen = second.state() == QProcess::Running;
+    });
+    ASSERT_TRUE(server.listen(instanceSocketPath(folder)));
+
+    const QString document = temp.write(QStringLiteral("remis.txt"), "texte remis");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+    env.insert(QStringLiteral("NIB_SETTINGS"), temp.path(QStringLiteral("second.ini")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(temp.path()); // a relative name must arrive absolute
+    QEventLoop loop;
+    QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    second.start(QStringLiteral(NIB_EXECUTABLE),
+                 {QStringLiteral("remis.txt"), QStringLiteral("ignoré.txt")});
+    loop.exec();
+
+    ASSERT_EQ(second.state(), QProcess::NotRunning) << "the second start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(received, document);
+    EXPECT_TRUE(stillWaitingAfterTheOpen);
+    EXPECT_EQ(f.PageControl1->pageCount(), 2);
+    EXPECT_EQ(f.PageControl1->activeCaption(), QStringLiteral("remis.txt"));
+}
+
+TEST_F(InstanceTest, OnlyTheUserCanReachTheSocket) {
+    const QString folder = instanceFolder();
+    HandOffServer server([](const QString&) {});
+    ASSERT_TRUE(server.listen(instanceSocketPath(folder)));
+    const mode_t socketMode = modeOf(server.fullServerName());
+    EXPECT_TRUE(S_ISSOCK(socketMode));
+    EXPECT_EQ(socketMode & 077, 0u) << std::oct << socketMode;
+    EXPECT_EQ(modeOf(folder) & 077, 0u);
+
+    // A runtime folder others may enter is not used.
+    const QString open = temp.path(QStringLiteral("ouvert"));
+    QDir().mkpath(open);
+    QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner | QFileDevice::WriteOther |
+                                    QFileDevice::ReadOther | QFileDevice::ExeOther);
+    qputenv("XDG_RUNTIME_DIR", open.toLocal8Bit());
+    const QString fallback = instanceFolder();
+    EXPECT_NE(fallback, open);
+    if (!fallback.isEmpty()) {
+        EXPECT_EQ(modeOf(fallback) & 077, 0u);
+    }
+}
+
+TEST_F(InstanceTest, AMessageThatIsNotAHandOffIsDropped) {
+    bool called = false;
+    HandOffServer server([&](const QString&) { called = true; });
+    ASSERT_TRUE(server.listen(instanceSocketPath(instanceFolder())));
+    for (const QByteArray& junk :
+         {QByteArray("GET / HTTP/1.0\r\n\r\n"), QByteArray("NIB1\xFF\xFF\xFF\xFF", 8)}) {
+        QLocalSocket stranger;
+        stranger.connectToServer(server.fullServerName());
+        ASSERT_TRUE(stranger.waitForConnected(2000));
+        stranger.write(junk);
+        stranger.flush();
+        QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; }, 2000);
+        EXPECT_EQ(stranger.state(), QLocalSocket::UnconnectedState);
+    }
+    EXPECT_FALSE(called);
+}
+
+TEST_F(InstanceTest, NoRunningInstanceMeansTheHandOffFails) {
+    EXPECT_FALSE(sendHandOff(instanceSocketPath(runtime()), QStringLiteral("/a.txt"), 200));
+}
+
+} // namespace
+} // namespace nib::test
