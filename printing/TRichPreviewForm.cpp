@@ -275,6 +275,7 @@ void TRichPreviewForm::SpeedButton1Click() {
 void TRichPreviewForm::printPages(int first, int last) {
     // A file takes the range as one document; a printer gets one job per page.
     const bool toFile = !printer_.outputFileName().isEmpty();
+    ShowNewest = false;
     QPainter painter;
     for (int i = first - 1; i <= last - 1; ++i) {
         CurrentPage = i;

@@ -62,6 +62,8 @@ public:
     // Keys as the window sees them before its controls; true when used.
     bool FormKeyDown(int key);
     bool FormKeyPress(QChar c);
+    // Prints pages first to last (from 1) on the printer as it is set, following on screen.
+    void printPages(int first, int last);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,7 +74,6 @@ private:
     void FormCreate(double aspect);
     void FitImageToZoom();
     void showZoom();
-    void printPages(int first, int last);
 
     QRect paper_;
     QPrinter& printer_;

@@ -43,6 +43,13 @@ TEST(ReplaceAll, ReplacesOccurrencesJoinedByAReplacement) {
               QStringLiteral("!"));
 }
 
+TEST(ReplaceAll, EndsWhenEachReplacementRebuildsThePlaceholder) {
+    // "}{$TITLE" does not hold the placeholder, yet every replacement makes a new one.
+    const QString out =
+        ExpandTemplate(QStringLiteral("{$TITLE}}"), values(QStringLiteral("}{$TITLE")));
+    EXPECT_TRUE(out.startsWith(QStringLiteral("}}")));
+}
+
 TEST(SplitColumns, CutsAtEveryBar) {
     EXPECT_EQ(SplitColumns(QString()), QStringList{QString()});
     EXPECT_EQ(SplitColumns(QStringLiteral("a|b||c")), (QStringList{"a", "b", "", "c"}));

@@ -13,8 +13,7 @@ namespace {
 class PrintCommands : public FormTest {
 protected:
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TRichPreviewForm*>(w)) delete w;
+        deletePreviews();
         FormTest::TearDown();
     }
 };

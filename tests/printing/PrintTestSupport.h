@@ -41,6 +41,16 @@ inline QStringList pdfPages(const QString& path) {
     return pages;
 }
 
+// Deletes the preview windows left open. Deleting one also deletes its own top-level
+// children (its tool bar's overflow menu), so the list is taken as guarded pointers first.
+inline void deletePreviews() {
+    QList<QPointer<QWidget>> previews;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TRichPreviewForm*>(w)) previews << w;
+    for (const QPointer<QWidget>& w : previews)
+        delete w.data();
+}
+
 // Points the engine's printer at a PDF file.
 inline void printToPdf(TRichPrinter& engine, const QString& path) {
     engine.printer().setOutputFormat(QPrinter::PdfFormat);

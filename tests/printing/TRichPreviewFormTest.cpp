@@ -126,5 +126,18 @@ TEST_F(Preview, PrintsTheRecordedPagesToPdf) {
     EXPECT_EQ(prompter().asked.size(), 2u);
 }
 
+TEST_F(Preview, PrintsARangeOfPagesAndEndsOnTheLast) {
+    TRichPreviewForm& f = preview(5);
+    const QString out = temp.path("range.pdf");
+    printToPdf(*engine, out);
+    f.printPages(2, 3);
+    const QStringList pages = pdfPages(out);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("paragraphe2")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("paragraphe3")));
+    EXPECT_EQ(f.CurrentPage, 2);
+    EXPECT_EQ(pageText(), QStringLiteral("Page :    3"));
+}
+
 } // namespace
 } // namespace nib::test

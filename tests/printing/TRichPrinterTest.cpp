@@ -20,8 +20,7 @@ protected:
                          [this](TRichPrinter* e) { pagesStarted.push_back(e->PageNumber()); });
     }
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TRichPreviewForm*>(w)) delete w;
+        deletePreviews();
         engine.reset();
         GuiTest::TearDown();
     }
