@@ -20,6 +20,8 @@ void destroyApplication();
 // installed for the test's duration.
 class GuiTest : public ::testing::Test {
 protected:
+    // Made before the fixture's own members, so a fixture may hold widgets.
+    GuiTest() { application(); }
     void SetUp() override;
     void TearDown() override;
     ScriptedPrompter& prompter() { return *prompter_; }
