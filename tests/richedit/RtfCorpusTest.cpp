@@ -7,16 +7,23 @@
 #include "richedit/PlainText.h"
 #include "richedit/rtf/Rtf.h"
 
+#include "richedit/CharFormat.h"
+
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 namespace nib::test {
 namespace {
 
-QString corpusDir() { return QStringLiteral(NIB_RTF_CORPUS); }
+QString corpusDir() {
+    return QStringLiteral(NIB_RTF_CORPUS);
+}
 
 std::vector<std::string> corpusFiles() {
     std::vector<std::string> names;
@@ -41,8 +48,7 @@ TEST_P(RtfCorpus, ShowsTheWordsOfTheReferenceText) {
     readDocumentBytes(doc, bytes());
     const QString expectedPath =
         QDir(corpusDir()).filePath(QStringLiteral("expected/") + name().chopped(4) + ".txt");
-    if (!QFile::exists(expectedPath))
-        GTEST_SKIP() << "no reference text: the file must only open";
+    if (!QFile::exists(expectedPath)) GTEST_SKIP() << "no reference text: the file must only open";
     QString expected = QString::fromUtf8(readAll(expectedPath));
     expected.remove(QChar(0xFEFF));
     const double found = wordsInOrder(expected, documentDisplayText(doc));
@@ -60,12 +66,43 @@ TEST_P(RtfCorpus, SurvivesWriteAndReadAgain) {
     EXPECT_EQ(writeRtf(second).toStdString(), written.toStdString());
 }
 
+// Two files the reference reader could not open, so they have no reference text: what
+// each should show is checked here instead.
+class RtfCorpusWithoutReference : public GuiTest {
+protected:
+    QTextDocument& read(const char* name) {
+        readDocumentBytes(doc, readAll(QDir(corpusDir()).filePath(QString::fromLatin1(name))));
+        return doc;
+    }
+    QTextDocument doc;
+};
+
+TEST_F(RtfCorpusWithoutReference, BinWithoutLengthIsFollowedByHexPicture) {
+    read("pandoc_jpegblip_bin_without_length.rtf");
+    const QTextFragment picture = doc.begin().begin().fragment();
+    ASSERT_TRUE(picture.isValid());
+    ASSERT_TRUE(picture.charFormat().isImageFormat());
+    const QTextImageFormat f = picture.charFormat().toImageFormat();
+    EXPECT_EQ(layoutToTwips(f.width()), 2880);
+    EXPECT_EQ(layoutToTwips(f.height()), 2880);
+    EXPECT_TRUE(f.property(RtfPictureBytes).toByteArray().startsWith("\xFF\xD8\xFF"));
+    const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    EXPECT_EQ(image.size(), QSize(250, 250));
+}
+
+TEST_F(RtfCorpusWithoutReference, TruncatedFileShowsItsText) {
+    read("word2002_truncated_missing_close.rtf");
+    EXPECT_EQ(documentPlainText(doc), QStringLiteral("Hello world in {RTF}\u2026"));
+    const QTextFragment hello = doc.begin().begin().fragment();
+    EXPECT_EQ(hello.text(), QStringLiteral("Hello world"));
+    EXPECT_EQ(hello.charFormat().fontPointSize(), 16.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, RtfCorpus, ::testing::ValuesIn(corpusFiles()),
                          [](const auto& info) {
                              std::string n = info.param.substr(0, info.param.size() - 4);
                              for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return n;
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RtfCorpus);

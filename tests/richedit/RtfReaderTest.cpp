@@ -59,7 +59,9 @@ TEST_F(RtfReader, CharacterPropertiesBecomeRuns) {
          "{\\super sup}{\\sub sub}{\\up6 up}{\\cf1 red}{\\highlight2 back}{\\f1\\fs40 big}"
          "{\\b\\plain reset}\\par}");
     const QFont font = doc.defaultFont();
-    const auto at = [&](const char* s) { return charFormatFromQt(formatAt(find(QString::fromLatin1(s))), font); };
+    const auto at = [&](const char* s) {
+        return charFormatFromQt(formatAt(find(QString::fromLatin1(s))), font);
+    };
     EXPECT_EQ(at("plain").styles, 0u);
     EXPECT_EQ(at("plain").faceName, QStringLiteral("Arial"));
     EXPECT_EQ(at("plain").heightTwips, 240);
@@ -92,11 +94,11 @@ TEST_F(RtfReader, SpecialCharactersAndUnicode) {
         {"a\\~b\\_c\\tab d", u"a\u00A0b\u2011c\td"},
         {"\\{\\}\\\\", u"{}\\"},
         {"\\u233?t\\u-3?", u"\u00E9t\uFFFD"},
-        {"\\uc2\\u233\\'e9\\'e9x", u"\u00E9x"},         // two fallback bytes skipped
-        {"\\uc0\\u233 x", u"\u00E9x"},                  // nothing skipped
-        {"\\u55357?\\u56832?", u"\U0001F600"},          // a surrogate pair
-        {"{\\uc1\\u233\\b x}", u"\u00E9x"},             // a control word counts as one character
-        {"x\\u345\\'3?x", u"x\u0159x"},                 // a damaged escape is skipped as one
+        {"\\uc2\\u233\\'e9\\'e9x", u"\u00E9x"}, // two fallback bytes skipped
+        {"\\uc0\\u233 x", u"\u00E9x"},          // nothing skipped
+        {"\\u55357?\\u56832?", u"\U0001F600"},  // a surrogate pair
+        {"{\\uc1\\u233\\b x}", u"\u00E9x"},     // a control word counts as one character
+        {"x\\u345\\'3?x", u"x\u0159x"},         // a damaged escape is skipped as one
         {"caf\\'e9 \\'80", u"caf\u00E9 \u20AC"},
         {"a\\line b", u"a\nb"},
     };
@@ -115,7 +117,8 @@ TEST_F(RtfReader, BytesFollowTheCodePageOfTheFontOrDocument) {
         {"{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", u"\u0410\u0431"},
         {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'c0}", u"\u0410"},
         {"{\\rtf1\\ansi\\ansicpg950{\\fonttbl{\\f0\\fcharset0 Helvetica;}}\\f0 \\'a9}", u"\u00A9"},
-        {"{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset128 MS Mincho;}}\\f1 \\'92\\'86\\'9a\\'a0}", u"\u4E2D\u570B"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset128 MS Mincho;}}\\f1 \\'92\\'86\\'9a\\'a0}",
+         u"\u4E2D\u570B"},
         {"{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset136 PMingLiU;}}\\f1 \\'a4\\'a4}", u"\u4E2D"},
         {"{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset134 SimSun;}}\\f1 \\'d6\\'d0}", u"\u4E2D"},
         {"{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset129 Gulim;}}\\f1 \\'c7\\'d1}", u"\uD55C"},
@@ -155,7 +158,8 @@ TEST_F(RtfReader, ParagraphPropertiesAndBreaks) {
     EXPECT_EQ(paraFormatOf(doc.findBlockByNumber(2)).alignment, Alignment::Justify);
     ASSERT_EQ(three.tabPositions().size(), 2);
     EXPECT_EQ(three.tabPositions()[1].type, QTextOption::RightTab);
-    EXPECT_TRUE(doc.findBlockByNumber(3).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_TRUE(doc.findBlockByNumber(3).blockFormat().pageBreakPolicy() &
+                QTextFormat::PageBreak_AlwaysBefore);
     // The last \par closes the last paragraph: no empty line after it.
     EXPECT_EQ(text(), QStringLiteral("one\ntwo\nthree\nfour"));
 }
@@ -172,7 +176,8 @@ TEST_F(RtfReader, ListsAreRealListsWithoutTheirPrintedMarkers) {
          "\\pard\\ls2{\\listtext \\'b7\\tab}dot\\par"
          "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart1}legacy\\par"
          "\\pard\\ls9{\\listtext 9)\\tab}unknown\\par}");
-    EXPECT_EQ(text(), QStringLiteral("first\ninner\nsecond\ninner again\ndot\nlegacy\n9)\tunknown"));
+    EXPECT_EQ(text(),
+              QStringLiteral("first\ninner\nsecond\ninner again\ndot\nlegacy\n9)\tunknown"));
     const auto list = [&](int n) { return doc.findBlockByNumber(n).textList(); };
     ASSERT_TRUE(list(0) && list(1) && list(4) && list(5));
     EXPECT_EQ(list(0), list(2));
@@ -192,7 +197,8 @@ TEST_F(RtfReader, TablesAndNestedTables) {
     read("{\\rtf1\\ansi before\\par"
          "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
          "\\trowd\\cellx2000\\cellx4000\\pard\\intbl c\\cell"
-         "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\cellx1800\\nestrow}"
+         "\\pard\\intbl\\itap2 x\\nestcell "
+         "y\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\cellx1800\\nestrow}"
          "{\\nonesttables fallback\\par}\\pard\\intbl\\itap1 d\\cell\\row"
          "\\pard after\\par}");
     // A table that starts a cell has the model's empty paragraph before it.
@@ -222,16 +228,20 @@ TEST_F(RtfReader, RowsWithMoreCellsThanDefinitionsGrow) {
 
 TEST_F(RtfReader, HyperlinkFieldsBecomeLinksOtherFieldsTheirResult) {
     read("{\\rtf1\\ansi see {\\field{\\*\\fldinst{HYPERLINK \"http://example.org/a b\"}}"
-         "{\\fldrslt{\\ul the site}}} and {\\field{\\*\\fldinst HYPERLINK \\\\l \"top\"}{\\fldrslt top}}"
+         "{\\fldrslt{\\ul the site}}} and {\\field{\\*\\fldinst HYPERLINK \\\\l \"top\"}{\\fldrslt "
+         "top}}"
          " on {\\field{\\*\\fldinst DATE}{\\fldrslt 01/02/2003}}\\par}");
     EXPECT_EQ(text(), QStringLiteral("see the site and top on 01/02/2003"));
-    EXPECT_EQ(formatAt(find(QStringLiteral("site"))).anchorHref(), QStringLiteral("http://example.org/a b"));
+    EXPECT_EQ(formatAt(find(QStringLiteral("site"))).anchorHref(),
+              QStringLiteral("http://example.org/a b"));
     EXPECT_EQ(formatAt(find(QStringLiteral("top"))).anchorHref(), QStringLiteral("#top"));
     EXPECT_FALSE(formatAt(find(QStringLiteral("01"))).isAnchor());
     EXPECT_FALSE(formatAt(find(QStringLiteral("and"))).isAnchor());
 }
 
-QByteArray hex(const QByteArray& bytes) { return bytes.toHex(); }
+QByteArray hex(const QByteArray& bytes) {
+    return bytes.toHex();
+}
 
 QByteArray pngOf(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -252,8 +262,8 @@ QImage imageAt(const QTextDocument& doc, int position) {
 
 TEST_F(RtfReader, PicturesAreDrawnSizedAndKept) {
     const QByteArray png = pngOf(4, 3);
-    read("{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\picw4\\pich3\\picwgoal1440\\pichgoal720 " + hex(png) +
-         "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b\\par}");
+    read("{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\picw4\\pich3\\picwgoal1440\\pichgoal720 " +
+         hex(png) + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b\\par}");
     EXPECT_EQ(text(), QStringLiteral("ab"));
     const QTextImageFormat f = formatAt(1).toImageFormat();
     ASSERT_TRUE(f.isValid());
@@ -273,9 +283,25 @@ TEST_F(RtfReader, PicturesAreDrawnSizedAndKept) {
 // A DIB of a 2x2 24-bit picture.
 QByteArray dib() {
     QByteArray d;
-    const auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) d.append(char((v >> (8 * i)) & 0xFF)); };
-    const auto u16 = [&](quint16 v) { d.append(char(v & 0xFF)); d.append(char(v >> 8)); };
-    u32(40); u32(2); u32(2); u16(1); u16(24); u32(0); u32(16); u32(0); u32(0); u32(0); u32(0);
+    const auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            d.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto u16 = [&](quint16 v) {
+        d.append(char(v & 0xFF));
+        d.append(char(v >> 8));
+    };
+    u32(40);
+    u32(2);
+    u32(2);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(16);
+    u32(0);
+    u32(0);
+    u32(0);
+    u32(0);
     for (int row = 0; row < 2; ++row) {
         d.append("\x00\x00\xFF\x00\x00\xFF", 6); // two red pixels
         d.append("\x00\x00", 2);                 // row padding to 4 bytes
@@ -286,25 +312,44 @@ QByteArray dib() {
 // A metafile whose one record stretches a DIB, as pasted pictures are.
 QByteArray wmfWithDib() {
     QByteArray w;
-    const auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) w.append(char((v >> (8 * i)) & 0xFF)); };
-    const auto u16 = [&](quint16 v) { w.append(char(v & 0xFF)); w.append(char(v >> 8)); };
+    const auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            w.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto u16 = [&](quint16 v) {
+        w.append(char(v & 0xFF));
+        w.append(char(v >> 8));
+    };
     const QByteArray bitmap = dib();
-    u16(1); u16(9); u16(0x300); u32(0); u16(0); u32(0); u16(0); // header, 9 words
+    u16(1);
+    u16(9);
+    u16(0x300);
+    u32(0);
+    u16(0);
+    u32(0);
+    u16(0); // header, 9 words
     const quint32 words = (28 + bitmap.size()) / 2;
-    u32(words); u16(0x0F43); u32(0x00CC0020); u16(0);
-    for (int i = 0; i < 8; ++i) u16(2);
+    u32(words);
+    u16(0x0F43);
+    u32(0x00CC0020);
+    u16(0);
+    for (int i = 0; i < 8; ++i)
+        u16(2);
     w.append(bitmap);
-    u32(3); u16(0); // end record
+    u32(3);
+    u16(0); // end record
     return w;
 }
 
 TEST_F(RtfReader, BitmapsInsideMetafilesAndDibsAreDrawn) {
-    read("{\\rtf1 {\\pict\\dibitmap0\\picw2\\pich2 " + hex(dib()) + "}{\\pict\\wmetafile8\\picw53\\pich53\\picwgoal30\\pichgoal30 " +
-         hex(wmfWithDib()) + "}}");
+    read("{\\rtf1 {\\pict\\dibitmap0\\picw2\\pich2 " + hex(dib()) +
+         "}{\\pict\\wmetafile8\\picw53\\pich53\\picwgoal30\\pichgoal30 " + hex(wmfWithDib()) +
+         "}}");
     EXPECT_EQ(imageAt(doc, 0).size(), QSize(2, 2));
     EXPECT_EQ(imageAt(doc, 0).pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(imageAt(doc, 1).size(), QSize(2, 2));
-    EXPECT_EQ(formatAt(1).toImageFormat().property(RtfPictureKind).toByteArray(), QByteArray("\\wmetafile8"));
+    EXPECT_EQ(formatAt(1).toImageFormat().property(RtfPictureKind).toByteArray(),
+              QByteArray("\\wmetafile8"));
 }
 
 TEST_F(RtfReader, PicturesWeCannotDrawShowAFrameAndKeepTheirBytes) {
@@ -319,8 +364,9 @@ TEST_F(RtfReader, PicturesWeCannotDrawShowAFrameAndKeepTheirBytes) {
 }
 
 TEST_F(RtfReader, ObjectsShowTheirResultAndAreWrittenBackWhole) {
-    const QByteArray object = "{\\object\\objemb\\objw1000\\objh500{\\*\\objclass Paint.Picture}"
-                              "{\\*\\objdata 0102}{\\result{\\pict\\wmetafile8\\picwgoal1000\\pichgoal500 00}}}";
+    const QByteArray object =
+        "{\\object\\objemb\\objw1000\\objh500{\\*\\objclass Paint.Picture}"
+        "{\\*\\objdata 0102}{\\result{\\pict\\wmetafile8\\picwgoal1000\\pichgoal500 00}}}";
     read("{\\rtf1 a" + object + "b\\par}");
     EXPECT_EQ(text(), QStringLiteral("ab"));
     EXPECT_EQ(formatAt(1).toImageFormat().property(RtfObjectGroup).toByteArray(), object);
@@ -339,7 +385,7 @@ TEST_F(RtfReader, DamagedInputGivesWhatCanBeRead) {
     const Case cases[] = {
         {"{\\rtf1 truncated {\\b bold", QStringLiteral("truncated bold")},
         {"{\\rtf1 a}} after the end", QStringLiteral("a")},
-        {"{\\rtf1 {\\pict\\pngblip\\bin999999 AB}}", QString()},  // \bin past the end
+        {"{\\rtf1 {\\pict\\pngblip\\bin999999 AB}}", QString()}, // \bin past the end
         {"{\\rtf1 a\\bin-5 b}", QStringLiteral("ab")},
         {"{\\rtf1 \\f99\\fs-4\\cf77\\highlight-1\\ls-3 x}", QStringLiteral("x")},
         {"{\\rtf1 \\u99999999999999 y}", QStringLiteral("\uFFFF")},
@@ -350,8 +396,9 @@ TEST_F(RtfReader, DamagedInputGivesWhatCanBeRead) {
     };
     for (const Case& c : cases) {
         read(c.rtf);
-        if (!c.text.isNull())
+        if (!c.text.isNull()) {
             EXPECT_EQ(text(), c.text) << c.rtf.left(60).toStdString();
+        }
     }
 }
 
