@@ -18,7 +18,10 @@ namespace {
 using namespace lzh;
 
 constexpr int NIL = 0;
-constexpr int kMaxHashValue = 3 * DICSIZ + (DICSIZ / 512 + 1) * 255;
+// Child links hang in 2^14 hash chains after the node slots; the last index still fits the
+// 16-bit link arrays.
+constexpr int kHashBits = 14;
+constexpr int kMaxHashValue = DICSIZ * 2 + (1 << kHashBits) - 1;
 constexpr std::uint16_t PERC_FLAG = 0x8000;
 constexpr unsigned kSymbolBufferSize = 16 * 1024;
 
@@ -289,7 +292,12 @@ private:
         return static_cast<int>(source_.read(into, static_cast<std::size_t>(length)));
     }
 
-    static int hash(int p, int c) { return p + (c << (DICBIT - 9)) + DICSIZ * 2; }
+    // For a given parent each next byte has its own chain, so a walk stops at the first node
+    // of that parent; mixing the parent in keeps the chains short.
+    static int hash(int p, int c) {
+        const unsigned mixed = (static_cast<unsigned>(p) * 0x9E3779B1u) >> (32 - kHashBits);
+        return DICSIZ * 2 + static_cast<int>(mixed ^ static_cast<unsigned>(c));
+    }
 
     void initSlide() {
         for (int i = DICSIZ; i <= DICSIZ + 255; ++i) {

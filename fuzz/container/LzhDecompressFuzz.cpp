@@ -12,11 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MemoryStream in(std::vector<std::uint8_t>(data, data + size));
         MemoryStream out;
         try {
-            DecompressStream(in, out, {.maxOriginalSize = 1 << 18, .rejectTruncated = strict});
+            // 64 KB spans several windows and blocks while keeping runs quick.
+            DecompressStream(in, out, {.maxOriginalSize = 1 << 16, .rejectTruncated = strict});
         } catch (const ECorruptFile&) {
             continue;
         }
-        if (!strict || out.size() > (1 << 16)) continue;
+        if (!strict) continue;
         out.setPosition(0);
         MemoryStream packed;
         CompressStream(out, packed);

@@ -22,7 +22,7 @@ std::vector<std::pair<std::string, std::string>> contents(const nib::TZnStreams&
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace nib;
     TZnStreams z;
-    z.MaxCollectionSize = 1 << 18;
+    z.MaxCollectionSize = 1 << 16; // several windows and blocks, quick runs
     bool corrupt = false;
     z.OnCorrupt = [&](TZnStreams&) { corrupt = true; };
     z.OnAskForKey = [](TZnStreams&) { return std::string("fuzz"); };

@@ -73,7 +73,7 @@ TEST(LzhCodec, DecodesStreamsOfAnIndependentEncoder) {
     const std::pair<const char*, const char*> files[] = {
         {"periodic_40k.lzf", "periodic_40k.bin"}, {"random_5k.lzf", "random_5k.bin"},
         {"rtf_60k.lzf", "rtf_60k.rtf"},           {"text_12k.lzf", "text_12k.txt"},
-        {"zeros_70k.lzf", "zeros_70k.bin"},
+        {"text_300k.lzf", "text_300k.txt"},       {"zeros_70k.lzf", "zeros_70k.bin"},
     };
     for (const auto& [packed, original] : files) {
         SCOPED_TRACE(packed);

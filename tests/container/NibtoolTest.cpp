@@ -3,11 +3,17 @@
 
 #include "container/TZnStreams.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace nib::test {
@@ -51,6 +57,103 @@ protected:
 
     QTemporaryDir dir_;
 };
+
+struct TerminalRun {
+    int exitCode = -1;
+    std::string screen; // everything the tool wrote to the terminal
+};
+
+// Runs nibtool on a pseudo-terminal and types the next answer after each password prompt.
+TerminalRun runOnTerminal(const std::vector<std::string>& args,
+                          const std::vector<std::string>& answers) {
+    std::vector<std::string> all = {NIBTOOL_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    TerminalRun r;
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return r;
+    }
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::size_t answered = 0;
+    std::size_t promptFrom = 0;
+    for (;;) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "nibtool did not finish; screen so far: " << r.screen;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char buffer[512];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) break; // the tool closed the terminal
+        r.screen.append(buffer, static_cast<std::size_t>(n));
+        // A prompt ends with ": " once echo is off; only then is the answer typed.
+        const auto prompt = r.screen.find("Password", promptFrom);
+        if (answered < answers.size() && prompt != std::string::npos &&
+            r.screen.find(": ", prompt) != std::string::npos) {
+            const std::string line = answers[answered++] + "\n";
+            EXPECT_EQ(::write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+            promptFrom = r.screen.find(": ", prompt) + 2;
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST_F(Nibtool, PasswordsTypedOnTheTerminalAreNotEchoed) {
+    file("a.txt", "data");
+    // Creating asks twice; the typed "été" becomes the Windows-1252 key.
+    const TerminalRun created = runOnTerminal(
+        {"nib", "create", path("t.nib").toStdString(), "a=" + path("a.txt").toStdString()},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"});
+    EXPECT_EQ(created.exitCode, 0) << created.screen;
+    EXPECT_NE(created.screen.find("Password again: "), std::string::npos) << created.screen;
+    EXPECT_EQ(created.screen.find("t\xC3\xA9"), std::string::npos) << created.screen;
+    TZnStreams z;
+    z.Key = "\xE9t\xE9";
+    z.LoadFromFile(path("t.nib").toStdString());
+    EXPECT_TRUE(z.Encrypted);
+    EXPECT_EQ(z.Entries().size(), 1u);
+
+    const TerminalRun listed =
+        runOnTerminal({"nib", "list", path("t.nib").toStdString()}, {"\xC3\xA9t\xC3\xA9"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.screen;
+    EXPECT_NE(listed.screen.find("a\t4"), std::string::npos) << listed.screen;
+    EXPECT_EQ(listed.screen.find("t\xC3\xA9"), std::string::npos) << listed.screen;
+
+    const TerminalRun differ = runOnTerminal(
+        {"nib", "create", path("u.nib").toStdString(), "a=" + path("a.txt").toStdString()},
+        {"one", "two"});
+    EXPECT_NE(differ.exitCode, 0);
+    EXPECT_NE(differ.screen.find("the two passwords differ"), std::string::npos) << differ.screen;
+    EXPECT_FALSE(QFile::exists(path("u.nib")));
+}
+
+TEST_F(Nibtool, WithoutACommandItPrintsTheCommandsAndFails) {
+    const ToolRun r = run({});
+    EXPECT_NE(r.exitCode, 0);
+    for (const char* command : {"nibtool lzh compress", "nibtool nib list", "nibtool nib create"})
+        EXPECT_TRUE(r.err.contains(command)) << r.err.toStdString();
+    const ToolRun unknown = run({"nosuchcommand"});
+    EXPECT_NE(unknown.exitCode, 0);
+    EXPECT_TRUE(unknown.err.contains("unknown command")) << unknown.err.toStdString();
+    EXPECT_EQ(unknown.err.count('\n'), 0) << unknown.err.toStdString();
+}
 
 TEST_F(Nibtool, LzhCompressesAndDecompressesWithTheSizeFraming) {
     const QByteArray text = QByteArray("abcabcabcabc");
@@ -127,6 +230,15 @@ TEST_F(Nibtool, WrongAndUnusablePasswordsFailWithOneClearLine) {
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_EQ(r.err.count('\n'), 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
+    }
+
+    // Password files that cannot hold a password: each fails at once with one line.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    for (const QString& pw : {path("folder"), QStringLiteral("/dev/zero"), path("absent")}) {
+        const ToolRun r = run({"nib", "list", path("doc.nib"), "--password-file", pw});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains("password file")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 0) << r.err.toStdString();
     }
 
     // Creating needs a usable password too, and no terminal means no password.

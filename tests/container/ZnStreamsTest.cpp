@@ -314,6 +314,24 @@ TEST(ZnStreams, AFailedLoadLeavesNothingThatSpoilsTheNextOne) {
     load(z, fromHex(kOneEntryCompressed));
     EXPECT_EQ(events.corrupt, 0);
     EXPECT_EQ(get(z, "a"), "x");
+
+    // A cut compressed file reports corruption and then raises; an enciphered, compressed
+    // file loaded next on the same container still decodes cleanly.
+    TZnStreams writer;
+    add(writer, "a", std::string(20000, 'd'));
+    Bytes cut = save(writer);
+    cut.resize(cut.size() - 3);
+    EXPECT_THROW(load(z, cut), EReadError);
+    EXPECT_GE(events.corrupt, 1);
+
+    writer.Encrypted = true;
+    writer.Key = "k";
+    events.corrupt = 0;
+    events.answer = "k";
+    load(z, save(writer));
+    EXPECT_EQ(events.corrupt, 0);
+    EXPECT_EQ(get(z, "a"), std::string(20000, 'd'));
+    EXPECT_TRUE(z.Encrypted);
 }
 
 TEST(ZnStreams, DamagedCompressedPayloadsAreReported) {

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
@@ -67,9 +67,21 @@ std::string readTerminalLine(const char* prompt) {
 } // namespace
 
 std::string readPasswordFile(const std::string& path) {
+    // A password never needs more than this; a device or a big file named by mistake is
+    // refused instead of being read without end.
+    constexpr std::size_t kLimit = 4096;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw std::runtime_error("cannot read the password file '" + path + "': it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the password file '" + path + "'");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(kLimit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLimit) {
+        wipe(text);
+        throw std::runtime_error("the password file '" + path + "' is too long to hold a password");
+    }
     return dropOneLineEnd(std::move(text));
 }
 

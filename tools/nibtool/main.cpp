@@ -18,22 +18,19 @@ static int usage() {
 
 int main(int argc, char** argv) {
     // A command-line tool never needs a display; documents are still laid out with real fonts.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    if (argc < 2)
-        return usage();
+    if (argc < 2) return usage();
     const std::string name = argv[1];
     for (const auto& command : nibtool::commands()) {
-        if (command.name != name)
-            continue;
+        if (command.name != name) continue;
         try {
             return command.run(nibtool::Args(argv + 2, argv + argc));
         } catch (const std::exception& e) {
             return nibtool::fail(e.what());
         }
     }
-    std::cerr << "nibtool: unknown command '" << name << "'\n";
-    return usage();
+    // Errors stay on one line; the list of commands is what "nibtool" alone prints.
+    return nibtool::fail("unknown command '" + name + "' (run nibtool alone for the list)");
 }
