@@ -19,11 +19,11 @@ void RichEditSource::releaseFormatting() {
     editor_.releaseFormatRange();
 }
 
-int DocumentSource::textLength() const {
+int TextDocumentSource::textLength() const {
     return std::max(0, document_.characterCount() - 1);
 }
 
-std::shared_ptr<const PrintLayout> DocumentSource::layout(QPaintDevice* device, int width) {
+std::shared_ptr<const PrintLayout> TextDocumentSource::layout(QPaintDevice* device, int width) {
     if (!layout_ || !layout_->fits(device, width))
         layout_ = std::make_shared<PrintLayout>(document_, device, width);
     return layout_;

@@ -34,9 +34,9 @@ private:
 };
 
 // A document without an editor (the command-line tool).
-class DocumentSource : public PrintSource {
+class TextDocumentSource : public PrintSource {
 public:
-    explicit DocumentSource(const QTextDocument& document) : document_(document) {}
+    explicit TextDocumentSource(const QTextDocument& document) : document_(document) {}
     int textLength() const override;
     std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, int width) override;
     void releaseFormatting() override { layout_.reset(); }

@@ -12,8 +12,7 @@ protected:
         QProcess p;
         p.start(QStringLiteral(NIBTOOL_PATH), QStringList{QStringLiteral("print")} + args);
         p.waitForFinished(60000);
-        if (errors)
-            *errors = QString::fromUtf8(p.readAllStandardError());
+        if (errors) *errors = QString::fromUtf8(p.readAllStandardError());
         return p.exitCode();
     }
 };

@@ -4,6 +4,7 @@
 #include "printing/PrinterErrors.h"
 #include "printing/TRichPreviewForm.h"
 
+#include <QLabel>
 #include <QPointer>
 
 namespace nib::test {
@@ -135,11 +136,16 @@ TEST_F(PrintEngine, EventsAndProgressFollowTheJob) {
     engine->ShowProgress = true;
     QStringList events;
     bool progressSeen = false;
+    QStringList progress; // status, title and page number as the dialog shows them
+    engine->setTitle(QStringLiteral("Rapport.rtf"));
     QObject::connect(engine.get(), &TRichPrinter::OnBeginDoc,
                      [&](TRichPrinter* e) { events << (e->Printing() ? "begin(open)" : "begin"); });
     QObject::connect(engine.get(), &TRichPrinter::OnNewPage, [&](TRichPrinter* e) {
         events << "page";
         progressSeen = progressSeen || (e->progressDialog() && e->progressDialog()->isVisible());
+        if (const TRichPrntProgDlg* d = e->progressDialog())
+            progress << d->lblStatus->text() + QLatin1Char('/') + d->lblTitle->text() +
+                            QLatin1Char('/') + d->lblPageNumber->text();
     });
     QObject::connect(engine.get(), &TRichPrinter::OnEndDoc, [&](TRichPrinter* e) {
         events << (e->progressDialog() ? "end(dialog)" : "end");
@@ -148,6 +154,8 @@ TEST_F(PrintEngine, EventsAndProgressFollowTheJob) {
     engine->PrintRichEdit(editor, 1);
     EXPECT_EQ(events, (QStringList{"begin", "page", "page", "end"}));
     EXPECT_TRUE(progressSeen);
+    EXPECT_EQ(progress, (QStringList{"Currently Printing/Rapport.rtf/1",
+                                     "Currently Printing/Rapport.rtf/2"}));
     EXPECT_EQ(engine->progressDialog(), nullptr);
 }
 

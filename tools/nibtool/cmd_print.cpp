@@ -64,7 +64,7 @@ int runPrint(const Args& args) {
     setUpAsTheEditor(engine, settings);
     engine.setTitle(QFileInfo(QString::fromStdString(files[0])).fileName());
 
-    nib::DocumentSource source(document);
+    nib::TextDocumentSource source(document);
     engine.PrintDocument(source, 1);
     return 0;
 }
