@@ -10,9 +10,12 @@ namespace nibtool {
 using Args = std::vector<std::string>;
 
 struct Command {
-    std::string name;  // first word on the command line, e.g. "lzh"
-    std::string usage; // one or more usage lines, shown by "nibtool" without arguments
+    std::string name;             // first word on the command line, e.g. "lzh"
+    std::string usage;            // one or more usage lines, shown by "nibtool" without arguments
     int (*run)(const Args& args); // args exclude "nibtool" and the command name
+    // Commands that lay out documents need Qt's application object; the others start
+    // without it, quicker and without Qt's start-up notes on stderr.
+    bool needsQt = true;
 };
 
 void registerCommand(Command command);

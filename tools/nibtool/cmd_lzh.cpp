@@ -30,7 +30,7 @@ const CommandRegistrar registrar({"lzh",
                                   "  nibtool lzh compress IN OUT      compress a file (LZH, size "
                                   "framing)\n"
                                   "  nibtool lzh decompress IN OUT    expand such a file\n",
-                                  runLzh});
+                                  runLzh, false});
 
 } // namespace
 } // namespace nibtool

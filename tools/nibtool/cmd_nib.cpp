@@ -152,7 +152,7 @@ const CommandRegistrar registrar(
      "                                   make a container (enciphered unless --no-encrypt)\n"
      "  Passwords are read from the terminal without echo, or from PWFILE (UTF-8, one\n"
      "  trailing line end dropped), never from the command line.\n",
-     runNib});
+     runNib, false});
 
 } // namespace
 } // namespace nibtool

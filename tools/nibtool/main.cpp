@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 static int usage() {
     std::cerr << "usage:\n";
@@ -17,14 +18,18 @@ static int usage() {
 }
 
 int main(int argc, char** argv) {
-    // A command-line tool never needs a display; documents are still laid out with real fonts.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-
     if (argc < 2) return usage();
     const std::string name = argv[1];
     for (const auto& command : nibtool::commands()) {
         if (command.name != name) continue;
+        std::optional<QGuiApplication> app;
+        if (command.needsQt) {
+            // A command-line tool never needs a display; documents are still laid out with
+            // real fonts.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            app.emplace(argc, argv);
+        }
         try {
             return command.run(nibtool::Args(argv + 2, argv + argc));
         } catch (const std::exception& e) {
