@@ -242,7 +242,7 @@ private:
 
     unsigned decodeC() {
         if (blockLeft_ == 0) {
-            blockLeft_ = in_.getBits(16);
+            blockLeft_ = static_cast<std::uint16_t>(in_.getBits(16));
             readPtLen(NT, TBIT, 3);
             readCLen();
             readPtLen(NP, PBIT, -1);
@@ -261,7 +261,8 @@ private:
     }
 
     BitReader in_;
-    std::uint32_t blockLeft_ = 0;
+    // 16 bits wide as in the block head: a head announcing 0 symbols serves 65536.
+    std::uint16_t blockLeft_ = 0;
     int copyLeft_ = 0;
     unsigned copyFrom_ = 0;
     std::uint8_t cLen_[NC] = {};

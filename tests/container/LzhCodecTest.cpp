@@ -171,6 +171,20 @@ TEST(LzhCodec, DamagedOrOutOfFormatBlockHeadsAreCorrupt) {
     }
 }
 
+TEST(LzhCodec, ABlockCountOfZeroServes65536Symbols) {
+    // Blocks whose main code has one symbol spend no bits per symbol.
+    const auto block = [](BitBuilder& bits, unsigned count, unsigned symbol) {
+        bits.put(16, count).put(5, 0).put(5, 0).put(9, 0).put(9, symbol).put(4, 0).put(4, 0);
+    };
+    BitBuilder bits;
+    block(bits, 0, 'a');
+    block(bits, 2, 'b');
+    Bytes expected(65536, 'a');
+    expected.push_back('b');
+    expected.push_back('b');
+    EXPECT_EQ(decompress(bits.framed(65538), {.rejectTruncated = true}), expected);
+}
+
 TEST(LzhCodec, ADamagedMainTableInARealStreamIsCorrupt) {
     // In the abc stream the low three bits of the byte after the symbol count are the first
     // code-length length: make it 2 instead of 0 and the code overfills.
