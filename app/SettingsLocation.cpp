@@ -14,26 +14,32 @@ QString& overridePath() {
 }
 } // namespace
 
-void setSettingsFilePath(const QString& path) { overridePath() = path; }
+void setSettingsFilePath(const QString& path) {
+    overridePath() = path;
+}
+
+QString settingsFileIn(const QString& programFolder, bool programFolderWritable,
+                       const QString& userConfigFolder) {
+    static const QString fileName = QStringLiteral("nib.ini");
+    if (!programFolder.isEmpty() && programFolderWritable)
+        return QDir(programFolder).filePath(fileName);
+    // An installed program: its folder belongs to the system.
+    return QDir(userConfigFolder).filePath(QStringLiteral("nib/") + fileName);
+}
 
 QString settingsFilePath() {
-    static const QString fileName = QStringLiteral("nib.ini");
-    if (!overridePath().isEmpty())
-        return overridePath();
+    if (!overridePath().isEmpty()) return overridePath();
     if (const QString fromEnvironment = qEnvironmentVariable("NIB_SETTINGS");
         !fromEnvironment.isEmpty())
         return fromEnvironment;
 
     const QString programFolder = QCoreApplication::applicationDirPath();
-    if (!programFolder.isEmpty() && QFileInfo(programFolder).isWritable())
-        return QDir(programFolder).filePath(fileName);
-
-    // An installed program: its folder belongs to the system.
-    const QString config =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-        QStringLiteral("/nib");
-    QDir().mkpath(config);
-    return QDir(config).filePath(fileName);
+    const QString path =
+        settingsFileIn(programFolder, QFileInfo(programFolder).isWritable(),
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    // The profile functions make the file on the first write, not its folder.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
 }
 
 } // namespace nib

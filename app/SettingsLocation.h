@@ -11,4 +11,8 @@ QString settingsFilePath();
 // An empty path returns to the normal rule.
 void setSettingsFilePath(const QString& path);
 
+// The rule itself, given the facts it depends on.
+QString settingsFileIn(const QString& programFolder, bool programFolderWritable,
+                       const QString& userConfigFolder);
+
 } // namespace nib

@@ -1,6 +1,7 @@
 // The settings file through the real main window: what a first start shows, what a
 // close writes, and what the next start gives back.
 #include "app/SettingsFile.h"
+#include "app/SettingsLocation.h"
 #include "dialogs/ColorGrid.h"
 #include "dialogs/Tprefs.h"
 #include "platform/ProfileFile.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -114,14 +116,22 @@ TEST_F(SettingsTest, StoredSettingsAreAppliedAndWrittenBackUnchanged) {
         const char* key;
         const char* value;
     } keys[] = {
-        {"user", "sbar", "0"},          {"user", "multi", "1"},
-        {"user", "tabpos", "0"},        {"user", "toolbar", "0"},
-        {"user", "tray", "1"},          {"user", "url", "0"},
-        {"user", "instance", "0"},      {"editor", "Tname", "Courier New"},
-        {"editor", "titre", "Mon éditeur"}, {"editor", "Tsize", "12"},
-        {"editor", "TFcolor", "255"},   {"editor", "TBcolor", "16776960"},
-        {"editor", "open", "0"},        {"editor", "Tstyle", "bolditalic"},
-        {"page", "head", "1"},          {"page", "foot", "1"},
+        {"user", "sbar", "0"},
+        {"user", "multi", "1"},
+        {"user", "tabpos", "0"},
+        {"user", "toolbar", "0"},
+        {"user", "tray", "1"},
+        {"user", "url", "0"},
+        {"user", "instance", "0"},
+        {"editor", "Tname", "Courier New"},
+        {"editor", "titre", "Mon éditeur"},
+        {"editor", "Tsize", "12"},
+        {"editor", "TFcolor", "255"},
+        {"editor", "TBcolor", "16776960"},
+        {"editor", "open", "0"},
+        {"editor", "Tstyle", "bolditalic"},
+        {"page", "head", "1"},
+        {"page", "foot", "1"},
     };
     for (const Key& k : keys)
         EXPECT_EQ(file.readString(QString::fromLatin1(k.section), QString::fromLatin1(k.key),
@@ -158,8 +168,9 @@ TEST_F(SettingsTest, AnEmptyTitleIsWrittenAndReadBackEmpty) {
     start();
     form->prefs->titre->clear();
     closeWindow();
-    EXPECT_EQ(ini().readString(QStringLiteral("editor"), QStringLiteral("titre"), QStringLiteral("x")),
-              QString());
+    EXPECT_EQ(
+        ini().readString(QStringLiteral("editor"), QStringLiteral("titre"), QStringLiteral("x")),
+        QString());
     EXPECT_TRUE(QString::fromUtf8(temp.read(QStringLiteral("nib.ini"))).contains("\ntitre=\n"));
 
     form.reset();
@@ -188,8 +199,9 @@ TEST_F(SettingsTest, UnderlinedSampleWritesAnEmptyStyleReadAsDesigned) {
     underlined.setUnderline(true);
     form->prefs->setSampleFont(underlined);
     closeWindow();
-    EXPECT_EQ(ini().readString(QStringLiteral("editor"), QStringLiteral("Tstyle"), QStringLiteral("x")),
-              QString());
+    EXPECT_EQ(
+        ini().readString(QStringLiteral("editor"), QStringLiteral("Tstyle"), QStringLiteral("x")),
+        QString());
 
     form.reset();
     TForm1& next = start();
@@ -208,6 +220,56 @@ TEST_F(SettingsTest, AReadOnlySettingsFileShowsTheErrorAndTheWindowStillCloses) 
     EXPECT_FALSE(f.isVisible());
     QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(temp.read(QStringLiteral("nib.ini")), "[user]\nsbar=1\n");
+}
+
+TEST_F(SettingsTest, AnUnwritablePlaceShowsTheErrorAndTheWindowStillCloses) {
+    // Places no one can write to, whoever runs the program.
+    temp.write(QStringLiteral("fichier"), "pas un dossier");
+    QDir().mkpath(temp.path(QStringLiteral("dossier.ini")));
+    for (const QString& name : {QStringLiteral("fichier/nib.ini"), QStringLiteral("dossier.ini")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = temp.path(name);
+        setSettingsFilePath(path);
+        TForm1& f = start();
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Nib")); // nothing to read: the defaults
+        prompter().then(Answer::button_(ButtonOk));
+        closeWindow();
+        EXPECT_EQ(prompter().messages().value(0),
+                  QStringLiteral("Impossible d'écrire dans ") + path);
+        EXPECT_FALSE(f.isVisible());
+        prompter().asked.clear();
+        form.reset();
+    }
+}
+
+TEST(SettingsLocation, BesideTheProgramUnlessItsFolderIsTheSystems) {
+    struct Case {
+        const char* programFolder;
+        bool writable;
+        const char* expected;
+    } cases[] = {
+        {"/home/ana/nib", true, "/home/ana/nib/nib.ini"},
+        {"/usr/lib/nib", false, "/home/ana/.config/nib/nib.ini"},
+        {"", true, "/home/ana/.config/nib/nib.ini"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settingsFileIn(QString::fromUtf8(c.programFolder), c.writable,
+                                 QStringLiteral("/home/ana/.config")),
+                  QString::fromUtf8(c.expected))
+            << c.programFolder;
+}
+
+TEST_F(SettingsTest, TheEnvironmentAndTheProgramCanPointTheFileElsewhere) {
+    const QByteArray previous = qgetenv("NIB_SETTINGS");
+    qputenv("NIB_SETTINGS", temp.path(QStringLiteral("env.ini")).toUtf8());
+    setSettingsFilePath({});
+    EXPECT_EQ(settingsFilePath(), temp.path(QStringLiteral("env.ini")));
+    setSettingsFilePath(iniPath()); // the program's own choice comes first
+    EXPECT_EQ(settingsFilePath(), iniPath());
+    if (previous.isNull())
+        qunsetenv("NIB_SETTINGS");
+    else
+        qputenv("NIB_SETTINGS", previous);
 }
 
 } // namespace

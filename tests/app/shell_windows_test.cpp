@@ -176,7 +176,8 @@ TEST_F(ShellWindowsTest, AboutBoxShowsVersionAndAddressesAndCloses) {
 
 TEST_F(ShellWindowsTest, EndOfSessionClosesWithoutQuestionsAndWritesNothing) {
     TForm1& f = start();
-    type(QStringLiteral("non enregistré"));
+    type(QStringLiteral("modifie")); // key clicks take plain ASCII only
+    ASSERT_TRUE(f.PageControl1->activeCaption().endsWith(QLatin1Char('*')));
     f.WMQueryEndSession();
     f.close();
     processEvents();
