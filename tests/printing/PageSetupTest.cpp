@@ -113,19 +113,23 @@ protected:
         setRegistryLocations(previous);
         PageSetup::TearDown();
     }
+    // Margins left, top, bottom, right as an earlier run stored them.
+    static void saved(double left, double top, double bottom, double right, const char* unit,
+                      const char* direction) {
+        Registry user(RegistryRoot::CurrentUser);
+        const QString key = QStringLiteral("RichPrint.Settings\\Marges");
+        user.writeBinary(key, QStringLiteral("MarginLeft"), encodeMargin(left));
+        user.writeBinary(key, QStringLiteral("MarginTop"), encodeMargin(top));
+        user.writeBinary(key, QStringLiteral("MarginBottom"), encodeMargin(bottom));
+        user.writeBinary(key, QStringLiteral("MarginRight"), encodeMargin(right));
+        user.writeString(key, QStringLiteral("CodeMeasurement"), QString::fromLatin1(unit));
+        user.writeString(key, QStringLiteral("CodeDirection"), QString::fromLatin1(direction));
+    }
     RegistryLocations previous;
 };
 
 TEST_F(SavedMargins, LoadsUnitOrientationAndMarginsSavedInInches) {
-    Registry user(RegistryRoot::CurrentUser);
-    const QString key = QStringLiteral("RichPrint.Settings\\Marges");
-    user.writeBinary(key, QStringLiteral("MarginLeft"), encodeMargin(1.0));
-    user.writeBinary(key, QStringLiteral("MarginTop"), encodeMargin(1.5));
-    user.writeBinary(key, QStringLiteral("MarginBottom"), encodeMargin(1.0));
-    user.writeBinary(key, QStringLiteral("MarginRight"), encodeMargin(0.75));
-    user.writeString(key, QStringLiteral("CodeMeasurement"), QStringLiteral("0"));
-    user.writeString(key, QStringLiteral("CodeDirection"), QStringLiteral("0"));
-
+    saved(1.0, 1.5, 1.0, 0.75, "0", "0");
     engine->LoadMargins();
     EXPECT_EQ(engine->MeasureUnit(), muInches);
     EXPECT_EQ(engine->Orientation(), QPageLayout::Landscape);
@@ -148,6 +152,21 @@ TEST_F(SavedMargins, PageSetupStoresWhatItShowedAndDamageIsReported) {
     user.writeString(key, QStringLiteral("MarginTop"), QStringLiteral("trente"));
     EXPECT_THROW(engine->LoadMargins(), NibError);
     EXPECT_DOUBLE_EQ(engine->MarginLeft(), 20);
+}
+
+TEST_F(SavedMargins, EveryJobStartsFromTheSavedMargins) {
+    saved(40, 35, 30, 20, "1", "1");
+    engine->SaveMargins = true;
+    printToPdf(*engine, temp.path("saved.pdf"));
+    TRichEdit98 editor;
+    engine->PrintRichEdit(editor, 1);
+    EXPECT_DOUBLE_EQ(engine->MarginLeft(), 40);
+    EXPECT_DOUBLE_EQ(engine->MarginBottom(), 30);
+
+    engine->SaveMargins = false; // the main window's way: the registry is left alone
+    saved(10, 10, 10, 10, "1", "1");
+    engine->PrintRichEdit(editor, 1);
+    EXPECT_DOUBLE_EQ(engine->MarginLeft(), 40);
 }
 
 } // namespace
