@@ -40,8 +40,7 @@ protected:
 
 mode_t modeOf(const QString& path) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
     return st.st_mode;
 }
 
@@ -86,6 +85,31 @@ TEST_F(InstanceTest, ASecondStartHandsItsFileOverAndWaitsForTheOpen) {
     EXPECT_EQ(f.PageControl1->activeCaption(), QStringLiteral("remis.txt"));
 }
 
+TEST_F(InstanceTest, WithTheSettingOffASecondStartRunsOnItsOwn) {
+    const QString folder = instanceFolder();
+    QLockFile lock(instanceLockPath(folder));
+    ASSERT_TRUE(lock.tryLock(0));
+    bool handedOver = false;
+    HandOffServer server([&](const QString&) { handedOver = true; });
+    ASSERT_TRUE(server.listen(instanceSocketPath(folder)));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+    env.insert(QStringLiteral("NIB_SETTINGS"),
+               temp.write(QStringLiteral("seul.ini"), "[user]\ninstance=0\n"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(NIB_EXECUTABLE), {temp.write(QStringLiteral("a.txt"), "a")});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    // A start that hands over ends at once; one on its own keeps its window open.
+    QTest::qWait(1500);
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_FALSE(handedOver);
+    second.kill();
+    second.waitForFinished(5000);
+}
+
 TEST_F(InstanceTest, OnlyTheUserCanReachTheSocket) {
     const QString folder = instanceFolder();
     HandOffServer server([](const QString&) {});
@@ -120,8 +144,9 @@ TEST_F(InstanceTest, AMessageThatIsNotAHandOffIsDropped) {
         ASSERT_TRUE(stranger.waitForConnected(2000));
         stranger.write(junk);
         stranger.flush();
-        QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; }, 2000);
-        EXPECT_EQ(stranger.state(), QLocalSocket::UnconnectedState);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return stranger.state() == QLocalSocket::UnconnectedState; }, 2000))
+            << "the server kept a stranger's connection";
     }
     EXPECT_FALSE(called);
 }
