@@ -76,7 +76,7 @@ TEST_F(ConverterCommandsTest, FailedImportLeavesAnEmptyPageAfterItsMessage) {
 }
 
 TEST_F(ConverterCommandsTest, ExportNamesThePageAfterTheWrittenFile) {
-    QTest::keyClicks(f().activeEditor(), "Exporté");
+    QTest::keyClicks(f().activeEditor(), "Texte exporte");
     ASSERT_EQ(pages().activeCaption(), "sans titre1*");
     const QString target = temp.path("sortie.tst");
     prompter().then(Answer::file_(target, 1));
