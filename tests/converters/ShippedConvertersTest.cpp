@@ -49,7 +49,9 @@ TEST_F(ShippedConvertersTest, RoundTripsKeepTextAndFormatting) {
     const struct {
         const char* converter;
         const char* file;
-    } cases[] = {{"Page HTML", "aller-retour.html"}, {"Markdown", "aller-retour.md"}};
+    } cases[] = {{"Page HTML", "aller-retour.html"},
+                 {"Markdown", "aller-retour.md"},
+                 {"Texte OpenDocument", "aller-retour.odt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.converter);
         TRichEdit98 source;
@@ -73,6 +75,32 @@ TEST_F(ShippedConvertersTest, RoundTripsKeepTextAndFormatting) {
         ASSERT_NE(listOf(doc, "premier"), nullptr);
         EXPECT_TRUE(listOf(doc, "premier")->format().style() == QTextListFormat::ListDecimal);
         UnloadConverter();
+    }
+    EXPECT_TRUE(prompter().asked.empty());
+}
+
+TEST_F(ShippedConvertersTest, MarkdownKeepsTextThatLooksLikeMarkup) {
+    const char* const texts[] = {
+        // Longer than a line of 80 columns, ending on a link and a full stop.
+        "Une phrase assez longue pour passer la marge habituelle des lignes, suivie d'un "
+        "<a href=\"https://exemple.org/a_b(c)\">lien</a>.",
+        "2024. Une ann\xc3\xa9"
+        "e, - un tiret, + un plus, # pas un titre",
+        "* pas une liste _ni_ **gras** [ni](lien) `code` &amp; &lt;b&gt; \\ ~~barr\xc3\xa9~~ | a",
+        "sou<u>lig</u>n\xc3\xa9 au milieu du mot",
+        "<b>gras <i>et italique</i></b><i> puis italique</i> et <b> gras </b>espac\xc3\xa9",
+        "ligne un<br>ligne deux",
+    };
+    for (const char* html : texts) {
+        SCOPED_TRACE(html);
+        TRichEdit98 source;
+        source.setHtml(QString::fromUtf8(html));
+        const QString text = source.document()->toPlainText();
+        ASSERT_TRUE(ExportWithConverter(temp.path("texte.md"), "Markdown", source));
+        TRichEdit98 back;
+        ASSERT_TRUE(ImportWithConverter(temp.path("texte.md"), "Markdown", back));
+        EXPECT_EQ(back.document()->toPlainText().toStdString(), text.toStdString())
+            << temp.read("texte.md").toStdString();
     }
     EXPECT_TRUE(prompter().asked.empty());
 }

@@ -1,5 +1,7 @@
-// Markdown documents (GitHub's dialect), both ways.
+// Markdown documents (GitHub's dialect), both ways: read by Qt, written by our own writer,
+// as Qt's wraps long lines even inside words.
 #include "converters/plugins/common/ConverterKit.h"
+#include "converters/plugins/markdown/MarkdownWriter.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <QTextDocument>
@@ -24,7 +26,7 @@ FCE markdownToRtf(const QString& path, QByteArray& rtf) {
 FCE rtfToMarkdown(const QByteArray& rtf, const QString& path) {
     QTextDocument document;
     if (!readRtf(rtf, document)) return fceInvalidDoc;
-    return convkit::writeFile(path, document.toMarkdown().toUtf8());
+    return convkit::writeFile(path, convkit::writeMarkdown(document).toUtf8());
 }
 
 } // namespace

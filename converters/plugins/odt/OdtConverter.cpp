@@ -1,15 +1,32 @@
-// OpenDocument Text, written by Qt's ODF writer. Export only: reading it back soundly needs
-// a full ODF reader, which the office suite converter offers where one is installed.
+// OpenDocument Text, both ways: written by Qt's ODF writer, read by our own package reader.
 #include "converters/plugins/common/ConverterKit.h"
+#include "converters/plugins/odt/OdtReader.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
 namespace {
 
 using namespace nib;
+
+bool isOdt(const QString& path) {
+    QFile f(path);
+    // Every package is a zip archive: look no further into other files.
+    if (!f.open(QIODevice::ReadOnly) || f.peek(4) != QByteArrayLiteral("PK\x03\x04")) return false;
+    return convkit::isOdtPackage(f.readAll());
+}
+
+FCE odtToRtf(const QString& path, QByteArray& rtf) {
+    QByteArray package;
+    if (!convkit::readFile(path, package)) return fceOpenInFileErr;
+    QTextDocument document;
+    if (!convkit::readOdt(package, document)) return fceInvalidFile;
+    rtf = writeRtf(document);
+    return fceNoErr;
+}
 
 FCE rtfToOdt(const QByteArray& rtf, const QString& path) {
     QTextDocument document;
@@ -23,4 +40,4 @@ FCE rtfToOdt(const QByteArray& rtf, const QString& path) {
 
 } // namespace
 
-NIB_DEFINE_CONVERTER(nullptr, nullptr, rtfToOdt)
+NIB_DEFINE_CONVERTER(isOdt, odtToRtf, rtfToOdt)
