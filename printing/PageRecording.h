@@ -40,7 +40,7 @@ private:
     };
     struct Line {
         QLine line;
-        int penWidth;
+        int penWidth = 0;
     };
     struct Image {
         QRect target;
@@ -49,7 +49,7 @@ private:
     struct Body {
         std::shared_ptr<const PrintLayout> layout;
         QRect rect;
-        int start;
+        int start = 0;
     };
     struct Player;
     std::vector<std::variant<Text, Line, Image, Body>> items_;
