@@ -39,6 +39,21 @@ TEST_F(PrintCommands, PrintsTheActiveDocumentTitledWithItsCaption) {
     EXPECT_EQ(f.RichPrinter1->Title(), caption);
 }
 
+TEST_F(PrintCommands, AFailedJobEndsInTheErrorBoxAndTheNextOneRuns) {
+    if (printerInstalled()) GTEST_SKIP() << "a printer is installed: printing would reach it";
+    TForm1& f = start();
+    prompter().then(Answer::file_(temp.path("absent/doc.pdf")));
+    prompter().then(Answer::button_(ButtonOk));
+    f.Imprimer1->trigger();
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages()[0].contains(QStringLiteral("absent/doc.pdf")));
+    EXPECT_FALSE(f.RichPrinter1->Printing());
+
+    prompter().then(Answer::file_(temp.path("doc.pdf")));
+    f.Imprimer1->trigger();
+    EXPECT_EQ(pdfPages(temp.path("doc.pdf")).size(), 1);
+}
+
 TEST_F(PrintCommands, CancellingPrintsNothingAndKeepsTheTitle) {
     TForm1& f = start();
     f.RichPrinter1->setTitle(QStringLiteral("avant"));
