@@ -108,6 +108,30 @@ TEST_F(ConverterCommandsTest, CancelledDialogsChangeNothing) {
     EXPECT_EQ(pages().activeCaption(), "sans titre1");
 }
 
+TEST_F(ConverterCommandsTest, ShippedConvertersWorkFromTheMenus) {
+    registry.use(QStringLiteral(SHIPPED_REGISTRY));
+    // The dialog reports the chosen entry of its filter, counting from 1.
+    auto entryOf = [](ConverterDirection direction, const QString& name) {
+        QStringList names;
+        BuildConverterList(direction, &names);
+        return int(names.indexOf(name)) + 1;
+    };
+    const QString notes = temp.write("notes.md", "# Titre\n\nDu **gras** et du *penché*.\n");
+    prompter().then(Answer::file_(notes, entryOf(ConverterDirection::Import, "Markdown")));
+    f().Importer1Click();
+    EXPECT_TRUE(prompter().asked[0].text.contains("Markdown|*.md;*.markdown"));
+    EXPECT_EQ(pages().activeCaption(), "notes.md");
+    EXPECT_EQ(f().activeEditor()->text(), "Titre\nDu gras et du penché.");
+
+    const QString page = temp.path("notes.html");
+    prompter().then(Answer::file_(page, entryOf(ConverterDirection::Export, "Page HTML")));
+    f().Exporter1Click();
+    EXPECT_EQ(pages().activeCaption(), "notes.html");
+    const QString html = QString::fromUtf8(temp.read("notes.html"));
+    EXPECT_TRUE(html.contains("font-weight:700;\">gras</span>")) << html.toStdString();
+    EXPECT_EQ(prompter().messages(), QStringList{});
+}
+
 TEST_F(ConverterCommandsTest, WithoutConvertersTheCommandsSaySoInsteadOfAnEmptyDialog) {
     registry.use(temp.write("empty.ini", ""));
     prompter().then(Answer::button_(ButtonOk)).then(Answer::button_(ButtonOk));
