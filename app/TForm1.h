@@ -154,7 +154,7 @@ public:
     void ToutEnregistrer1Click();
     void Dtacher1Click();
     bool FormCloseQuery();
-    QString Str1AskForKey();
+    std::string Str1AskForKey(); // the key bytes, not text: they need not be UTF-8
     void Str1Corrupt();
     // The open and save dialogs' memory between uses.
     QString OpenDialog1Folder;

@@ -46,7 +46,9 @@ Button askToSave(const QString& caption) {
 }
 
 // Untitled documents carry "sans titre<n>" as their path: never a file of theirs.
-bool isUntitled(const QString& hint) { return !QDir::isAbsolutePath(hint); }
+bool isUntitled(const QString& hint) {
+    return !QDir::isAbsolutePath(hint);
+}
 
 bool keepsOwnFormatting(const QString& extension) {
     return extension == QLatin1String(".rtf") || extension == QLatin1String(".nib") ||
@@ -87,16 +89,14 @@ void TForm1::Ouvrir1Click() {
     request.filterIndex = 1;
     request.directory = OpenDialog1Folder.isEmpty() ? QDir::homePath() : OpenDialog1Folder;
     const std::optional<FileDialogResult> chosen = prompter().openFile(request);
-    if (!chosen || chosen->fileName.isEmpty())
-        return;
+    if (!chosen || chosen->fileName.isEmpty()) return;
     OpenDialog1Folder = QFileInfo(chosen->fileName).absolutePath();
     OpenOrActivate(chosen->fileName);
 }
 
 void TForm1::OpenOrActivate(const QString& given) {
     const QString path = documentPath(given);
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     for (int i = 0; i < PageControl1->pageCount(); ++i) {
         const QString hint = PageControl1->page(i)->hint();
         if (!isUntitled(hint) && sameDocument(hint, path)) {
@@ -109,14 +109,13 @@ void TForm1::OpenOrActivate(const QString& given) {
 
 void TForm1::OpenByExtension(const QString& given, const QString& extension) {
     const QString path = documentPath(given);
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     AddRecentFile(path);
 
     std::optional<QByteArray> protectedContent;
     if (extension == QLatin1String(".nib")) {
         FileCorrupt = false;
-        Str1.OnAskForKey = [this](TZnStreams&) { return Str1AskForKey().toStdString(); };
+        Str1.OnAskForKey = [this](TZnStreams&) { return Str1AskForKey(); };
         Str1.OnCorrupt = [this](TZnStreams&) { Str1Corrupt(); };
         protectedContent = loadProtectedDocument(Str1, path);
         if (FileCorrupt || !protectedContent) {
@@ -152,8 +151,7 @@ void TForm1::OpenByExtension(const QString& given, const QString& extension) {
         throw;
     }
     editor->setModified(false);
-    if (!keepsOwnFormatting(extension))
-        ApplyEditorDefaults(*editor, editorDefaults);
+    if (!keepsOwnFormatting(extension)) ApplyEditorDefaults(*editor, editorDefaults);
 
     const SelectionState state = readSelectionState(*editor);
     FontSize->setText(QString::number(state.chars.sizePoints()));
@@ -171,9 +169,13 @@ void TForm1::OpenByExtension(const QString& given, const QString& extension) {
     UpdateCommandStates();
 }
 
-QString TForm1::Str1AskForKey() { return QString::fromStdString(askKeyToOpen()); }
+std::string TForm1::Str1AskForKey() {
+    return askKeyToOpen();
+}
 
-void TForm1::Str1Corrupt() { FileCorrupt = true; }
+void TForm1::Str1Corrupt() {
+    FileCorrupt = true;
+}
 
 // ---- Recent files -----------------------------------------------------------------
 
@@ -185,9 +187,9 @@ QStringList TForm1::recentFiles() const {
     QStringList paths;
     for (const QAction* item : Rouvrir1->actions()) {
         const QString path = item->data().toString();
-        paths << (path.isEmpty() ? QString(item->text()).replace(QStringLiteral("&&"),
-                                                                 QStringLiteral("&"))
-                                 : path);
+        paths << (path.isEmpty()
+                      ? QString(item->text()).replace(QStringLiteral("&&"), QStringLiteral("&"))
+                      : path);
     }
     return paths;
 }
@@ -202,26 +204,25 @@ void TForm1::setRecentFiles(const QStringList& paths) {
     }
 }
 
-void TForm1::lancermenu(const QString& path) { OpenOrActivate(path); }
+void TForm1::lancermenu(const QString& path) {
+    OpenOrActivate(path);
+}
 
 void TForm1::filesDropped(const QStringList& paths) {
     // Only the first dropped file is opened.
-    if (!paths.isEmpty() && !paths.first().isEmpty())
-        OpenOrActivate(paths.first());
+    if (!paths.isEmpty() && !paths.first().isEmpty()) OpenOrActivate(paths.first());
 }
 
 void TForm1::Insrerfichier1Click() {
     TRichEdit98* editor = activeEditor();
-    if (!editor)
-        return;
+    if (!editor) return;
     FileDialogRequest request;
     request.caption = QStringLiteral("Insérer fichier");
     request.filter = kOpenFilter;
     request.filterIndex = 1;
     request.directory = OpenDialog1Folder.isEmpty() ? QDir::homePath() : OpenDialog1Folder;
     const std::optional<FileDialogResult> chosen = prompter().openFile(request);
-    if (!chosen || chosen->fileName.isEmpty())
-        return;
+    if (!chosen || chosen->fileName.isEmpty()) return;
     OpenDialog1Folder = QFileInfo(chosen->fileName).absolutePath();
     insertDocumentInto(*editor, readWholeFile(chosen->fileName));
 }
@@ -241,8 +242,7 @@ void markSaved(TPageControl& pages, TDocumentPage& page, const QString& path) {
 
 void TForm1::Enregistrer1Click() {
     TDocumentPage* page = activePage();
-    if (!page)
-        return;
+    if (!page) return;
     TRichEdit98* editor = page->editor();
     if (editor->textLength() == 0 && !confirm(QStringLiteral("Enregistrer un document vide ?")))
         return;
@@ -259,21 +259,18 @@ void TForm1::Enregistrer1Click() {
 }
 
 void TForm1::saveButtonClick() {
-    if (activePage())
-        Enregistrer1Click();
+    if (activePage()) Enregistrer1Click();
 }
 
 void TForm1::saveasClick() {
     TDocumentPage* page = activePage();
-    if (!page)
-        return;
+    if (!page) return;
     TRichEdit98* editor = page->editor();
     if (editor->textLength() == 0 && !confirm(QStringLiteral("Enregistrer un document vide ?")))
         return;
     const QString name = QFileInfo(page->hint()).fileName();
     const QString extension = extensionOf(name);
-    if (const int preselected = filterOfExtension(extension))
-        SaveDialog1FilterIndex = preselected;
+    if (const int preselected = filterOfExtension(extension)) SaveDialog1FilterIndex = preselected;
 
     FileDialogRequest request;
     request.caption = QStringLiteral("Enregistrer sous");
@@ -293,8 +290,7 @@ void TForm1::saveasClick() {
 
     makeBackup(path);
     const DocumentForm form = saveFormOfFilter(chosen->filterIndex);
-    if (form != DocumentForm::Exe)
-        AddRecentFile(path);
+    if (form != DocumentForm::Exe) AddRecentFile(path);
     if (form == DocumentForm::PlainText && extension != QLatin1String(".txt") &&
         !extension.isEmpty() &&
         !confirm(QStringLiteral("Sauvegarde au format texte simple\nPerte des attributs")))
@@ -316,8 +312,7 @@ void TForm1::ToutEnregistrer1Click() {
 
 void TForm1::Close1Click() {
     TDocumentPage* page = activePage();
-    if (!page)
-        return;
+    if (!page) return;
     if (!page->editor()->modified()) {
         CloseActivePage();
         return;
@@ -326,8 +321,7 @@ void TForm1::Close1Click() {
     case ButtonYes:
         Enregistrer1Click();
         // A save the user cancelled (dialog or password) keeps the page and its changes.
-        if (!page->editor()->modified())
-            CloseActivePage();
+        if (!page->editor()->modified()) CloseActivePage();
         break;
     case ButtonNo:
         CloseActivePage();
@@ -339,16 +333,14 @@ void TForm1::Close1Click() {
 
 void TForm1::CloseActivePage() {
     PageControl1->removePage(activePage());
-    if (PageControl1->pageCount() > 0)
-        PageControl1->setCurrentIndex(PageControl1->pageCount() - 1);
+    if (PageControl1->pageCount() > 0) PageControl1->setCurrentIndex(PageControl1->pageCount() - 1);
     PageControl1Change();
     UpdateCommandStates();
 }
 
 void TForm1::FermerTout1Click() {
     for (int i = PageControl1->pageCount() - 1; i >= 0; --i) {
-        if (i >= PageControl1->pageCount())
-            continue;
+        if (i >= PageControl1->pageCount()) continue;
         PageControl1->setCurrentIndex(i);
         Close1Click();
     }
@@ -358,8 +350,7 @@ bool TForm1::FormCloseQuery() {
     bool canClose = true;
     for (int i = 0; i < PageControl1->pageCount(); ++i) {
         TDocumentPage* page = PageControl1->page(i);
-        if (!page->editor()->modified())
-            continue;
+        if (!page->editor()->modified()) continue;
         switch (askToSave(PageControl1->caption(i))) {
         case ButtonYes:
             PageControl1->setCurrentIndex(i);
@@ -371,8 +362,7 @@ bool TForm1::FormCloseQuery() {
                 return false;
             }
             // Changes the user chose to keep but did not save keep the window open.
-            if (page->editor()->modified())
-                canClose = false;
+            if (page->editor()->modified()) canClose = false;
             break;
         case ButtonNo:
             break;
@@ -388,8 +378,7 @@ bool TForm1::FormCloseQuery() {
 
 void TForm1::Dtacher1Click() {
     const TRichEdit98* editor = activeEditor();
-    if (!editor)
-        return;
+    if (!editor) return;
     auto* viewer = new TForm2(this);
     viewer->showSnapshotOf(*editor, PageControl1->activeCaption());
 }
