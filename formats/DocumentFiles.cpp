@@ -11,14 +11,12 @@ namespace nib {
 QString backupPathOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot < slash)
-        return path + QStringLiteral(".~");
+    if (dot < 0 || dot < slash) return path + QStringLiteral(".~");
     return path.left(dot + 1) + QLatin1Char('~') + path.mid(dot + 1);
 }
 
 void makeBackup(const QString& path) {
-    if (!QFileInfo(path).isFile())
-        return;
+    if (!QFileInfo(path).isFile()) return;
     const QString backup = backupPathOf(path);
     QFile::remove(backup);
     QFile::rename(path, backup);
@@ -36,15 +34,16 @@ QByteArray readWholeFile(const QString& path) {
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes, bool executable) {
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    // Unbuffered: a buffered write that fails while the file is committed (a full disk)
+    // would not stop the commit, and a truncated file would take the document's place.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (ok && executable)
         ok = file.setPermissions(file.permissions() | QFileDevice::ExeOwner |
                                  QFileDevice::ExeGroup | QFileDevice::ExeOther |
                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ok = ok && file.write(bytes) == bytes.size();
     ok = ok && file.commit();
-    if (!ok)
-        throw NibError(QStringLiteral("Impossible de créer le fichier %1").arg(path));
+    if (!ok) throw NibError(QStringLiteral("Impossible de créer le fichier %1").arg(path));
 }
 
 } // namespace nib

@@ -52,10 +52,8 @@ TEST(ZlibStreams, DamagedDataRaisesError) {
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x55);
     const QByteArray cases[] = {
         compressed.left(compressed.size() - 1), // last byte removed: Adler-32 incomplete
-        compressed.left(compressed.size() / 2),
-        flipped,
-        QByteArray("{\\rtf1 not compressed}"),
-        QByteArray("\x78", 1),
+        compressed.left(compressed.size() / 2), flipped,
+        QByteArray("{\\rtf1 not compressed}"),  QByteArray("\x78", 1),
     };
     for (const QByteArray& bad : cases) {
         try {

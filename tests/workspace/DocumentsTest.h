@@ -9,7 +9,33 @@
 
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace nib::test {
+
+// A disk that takes no file larger than a few bytes while it lives: writes past the limit
+// fail as on a full disk, for root too (file permissions would not stop root).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of killing us
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
 
 class DocumentsTest : public FormTest {
 protected:
@@ -19,8 +45,21 @@ protected:
     QString activeCaption() { return f().PageControl1->activeCaption(); }
     QString activeHint() { return f().activePage()->hint(); }
     TRichEdit98& editor() { return *f().activeEditor(); }
+    // Types text as key presses; QTest maps only ASCII to keys, so other characters are
+    // sent as key events carrying their text, and "\n" as Return.
+    static void typeInto(QWidget* widget, const QString& text) {
+        for (const QChar c : text) {
+            if (c == QLatin1Char('\n'))
+                QTest::keyClick(widget, Qt::Key_Return);
+            else if (c.unicode() < 0x80)
+                QTest::keyClick(widget, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
+    }
     void type(const QString& text) {
-        QTest::keyClicks(&editor(), text);
+        typeInto(&editor(), text);
         processEvents();
     }
     // Runs a command as the menus do: an error ends it in the error box.
@@ -28,8 +67,9 @@ protected:
         guarded(std::forward<F>(command));
         processEvents();
     }
+    // "Ouvrir" on path; answers already queued are for the questions after the dialog.
     void open(const QString& path) {
-        prompter().then(Answer::file_(path));
+        prompter().answers.push_front(Answer::file_(path));
         run([&] { f().Ouvrir1Click(); });
     }
     // Starts with an empty workspace.

@@ -86,15 +86,31 @@ TEST_F(CloseTest, ClosingTheWindowAsksAboutEachModifiedDocument) {
     EXPECT_TRUE(f().FormCloseQuery());
 }
 
-TEST_F(CloseTest, AFailedSaveKeepsTheWindowOpen) {
+TEST_F(CloseTest, AFailedSaveKeepsTheWindowAndThePageOpen) {
     startEmpty();
-    const QString name = QString(246, 'k') + ".txt";
-    open(temp.write(name, "garde"));
+    const QString first = temp.write("k1.txt", "garde");
+    open(first);
     type("x");
-    prompter().then(yes()).then(ok());
-    EXPECT_FALSE(f().FormCloseQuery());
-    EXPECT_EQ(prompter().messages().last(), "Impossible de créer le fichier " + temp.path(name));
+    open(temp.write("k2.txt", "aussi"));
+    type("y");
+    {
+        FileSizeLimit fullDisk(2);
+        // The failed save ends the closing: the second document is not asked about.
+        prompter().then(yes()).then(ok());
+        EXPECT_FALSE(f().FormCloseQuery());
+        EXPECT_EQ(prompter().messages(),
+                  QStringList({question("k1.txt*"), "Impossible de créer le fichier " + first}));
+
+        // "Fermer" keeps a page whose save failed.
+        f().PageControl1->setCurrentIndex(1);
+        prompter().then(yes()).then(ok());
+        run([&] { f().Close1Click(); });
+    }
+    EXPECT_EQ(pages(), 2);
+    EXPECT_EQ(activeCaption(), QString("k2.txt*"));
     EXPECT_TRUE(editor().modified());
+    EXPECT_EQ(temp.read("k1.~txt"), QByteArray("garde"));
+    EXPECT_EQ(temp.read("k2.~txt"), QByteArray("aussi"));
 }
 
 } // namespace

@@ -13,7 +13,9 @@ using ProtectedTest = DocumentsTest;
 
 const QString kWrongPassword = "Impossible d'ouvrir le fichier\nMot de passe incorrect";
 
-Answer password(const QString& text) { return Answer::text_(text); }
+Answer password(const QString& text) {
+    return Answer::text_(text);
+}
 
 TEST_F(ProtectedTest, SavedWithAPasswordOpensOnlyWithIt) {
     start();
@@ -63,8 +65,7 @@ TEST_F(ProtectedTest, PasswordsMustAgreeAndCancellingWritesNothing) {
         .then(password("abc"))
         .then(Answer::cancel());
     run([&] { f().saveasClick(); });
-    EXPECT_EQ(prompter().messages(),
-              QStringList{"Les deux mots de passe ne sont pas identiques."});
+    EXPECT_EQ(prompter().messages(), QStringList{"Les deux mots de passe ne sont pas identiques."});
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(editor().modified());
     EXPECT_EQ(activeHint(), QString("sans titre1"));
@@ -122,6 +123,15 @@ TEST_F(ProtectedTest, DamagedFileReportsOnceAndTheNextOpenIsClean) {
     TZnStreams maker;
     open(temp.write("good.nib", protectedDocumentBytes(maker, "propre", "")));
     EXPECT_EQ(pages(), 1);
+
+    // A missing file is the file error, not a wrong password.
+    const QString absent = temp.path("absent.nib");
+    prompter().then(ok());
+    open(absent);
+    EXPECT_TRUE(prompter().messages().last().startsWith("Impossible d'ouvrir le fichier"));
+    EXPECT_TRUE(prompter().messages().last().contains(absent));
+    EXPECT_EQ(pages(), 1);
+    EXPECT_EQ(f().recentFiles().first(), absent);
 }
 
 } // namespace

@@ -6,11 +6,8 @@
 #include "formats/ViewerExecutable.h"
 #include "formats/ZlibStreams.h"
 
+#include <QDir>
 #include <QFileInfo>
-
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace nib::test {
 namespace {
@@ -108,9 +105,8 @@ TEST_F(SaveTest, TheFilterDecidesTheForm) {
     EXPECT_EQ(temp.read("f6.rtf"), QByteArray("Bonjour"));
     // No question for plain text from an untitled or ".txt" document; from ".rtf" below.
     EXPECT_TRUE(prompter().messages().isEmpty());
-    EXPECT_EQ(f().recentFiles().mid(0, 4),
-              (QStringList{temp.path("f6.rtf"), temp.path("f5.txt"), temp.path("f2.txt"),
-                           temp.path("f1.rtf")}));
+    EXPECT_EQ(f().recentFiles().mid(0, 4), (QStringList{temp.path("f6.rtf"), temp.path("f5.txt"),
+                                                        temp.path("f2.txt"), temp.path("f1.rtf")}));
 }
 
 TEST_F(SaveTest, PlainTextQuestionAnsweredNoWritesNothing) {
@@ -151,60 +147,39 @@ TEST_F(SaveTest, ExecutableExportLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(QFileInfo(path).isExecutable());
 }
 
-// Drops the capability that lets root write anywhere, so that a read-only folder refuses
-// writes as it does for any user; put back on destruction.
-class WithoutOverride {
-public:
-    WithoutOverride() { set(false); }
-    ~WithoutOverride() { set(true); }
-
-private:
-    static void set(bool on) {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (syscall(SYS_capget, &header, data) != 0)
-            return;
-        const unsigned bit = 1u << CAP_DAC_OVERRIDE;
-        data[0].effective = on ? (data[0].effective | (data[0].permitted & bit))
-                               : (data[0].effective & ~bit);
-        syscall(SYS_capset, &header, data);
-    }
-};
-
-TEST_F(SaveTest, AFailedWriteKeepsTheDocumentModifiedAndTheOldFileWhole) {
+TEST_F(SaveTest, AFailedWriteAfterTheBackupLeavesTheBackupWhole) {
     startEmpty();
-    QDir(temp.path()).mkdir("ro");
-    const QString path = temp.write("ro/x.txt", "contenu sûr");
+    const QString path = temp.write("x.txt", "version 1");
     open(path);
-    type("perdu? ");
-    QFile::setPermissions(temp.path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    type("version 2 ");
+    prompter().then(ok());
     {
-        WithoutOverride asAnyUser;
-        prompter().then(ok());
+        FileSizeLimit fullDisk(4);
         run([&] { f().Enregistrer1Click(); });
     }
-    QFile::setPermissions(temp.path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(prompter().messages(), QStringList{"Impossible de créer le fichier " + path});
-    // The rename to the backup failed too, so the old file is still in its place.
-    EXPECT_EQ(temp.read("ro/x.txt"), QByteArray("contenu sûr"));
+    EXPECT_EQ(temp.read("x.~txt"), QByteArray("version 1"));
+    EXPECT_FALSE(QFileInfo::exists(path)); // no truncated file in its place
     EXPECT_TRUE(editor().modified());
     EXPECT_EQ(activeCaption(), QString("x.txt*"));
 }
 
-TEST_F(SaveTest, AFailedWriteAfterTheBackupLeavesTheBackupWhole) {
+TEST_F(SaveTest, AFailedWriteWithoutABackupLeavesTheOldFileInPlace) {
     startEmpty();
-    // A name the folder still takes with its "~", but not with the temporary file's
-    // suffix: the backup rename succeeds and the write fails.
-    const QString name = QString(246, 'n') + ".txt";
-    const QString path = temp.write(name, "version 1");
+    const QString path = temp.write("y.rtc", DeflateStream("contenu ancien"));
+    // A folder where the backup would go: the rename fails, so the old file stays.
+    QDir(temp.path()).mkpath("y.~rtc/occupé");
     open(path);
-    type("version 2 ");
+    type("perdu? ");
     prompter().then(ok());
-    run([&] { f().Enregistrer1Click(); });
+    {
+        FileSizeLimit fullDisk(4);
+        run([&] { f().Enregistrer1Click(); });
+    }
     EXPECT_EQ(prompter().messages(), QStringList{"Impossible de créer le fichier " + path});
-    EXPECT_EQ(temp.read(QString(246, 'n') + ".~txt"), QByteArray("version 1"));
+    EXPECT_EQ(InflateStream(temp.read("y.rtc")), QByteArray("contenu ancien"));
     EXPECT_TRUE(editor().modified());
-    EXPECT_EQ(activeCaption(), name + "*");
+    EXPECT_EQ(activeCaption(), QString("y.rtc*"));
 }
 
 TEST_F(SaveTest, SaveAllSavesEveryPageFromTheLast) {

@@ -13,7 +13,9 @@ namespace {
 
 using ViewerTest = DocumentsTest;
 
-QList<TForm2*> viewers(TForm1& form) { return form.findChildren<TForm2*>(); }
+QList<TForm2*> viewers(TForm1& form) {
+    return form.findChildren<TForm2*>();
+}
 
 TEST_F(ViewerTest, DetachingMakesAReadOnlySnapshot) {
     start();
