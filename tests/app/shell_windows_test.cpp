@@ -129,6 +129,25 @@ TEST_F(ShellWindowsTest, MailHandsTheDocumentToTheDesktopAsOneLink) {
               "mailto:ami@exemple.fr?Subject=Q%26R%20%232&cc=&body=abc%0A%0D");
 }
 
+TEST_F(ShellWindowsTest, MailBodyBreaksWhereTheDisplayWrapsTheParagraph) {
+    LinkCatcher catcher;
+    TForm1& f = start();
+    TRichEdit98* editor = f.activeEditor();
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words << QStringLiteral("mot%1").arg(i);
+    editor->setPlainText(words.join(QLatin1Char(' ')));
+    processEvents();
+    const int displayed = editor->statusLineCount();
+    ASSERT_GT(displayed, 1) << "the paragraph should wrap in a window this wide";
+    whenModal<Tmailer>([](Tmailer& m) { m.BitBtn1->click(); });
+    f.Envoyer1Click();
+    ASSERT_EQ(catcher.links.size(), 1);
+    const QByteArray body = catcher.links[0].toEncoded().split('=').last();
+    EXPECT_EQ(body.count("%0A%0D"), displayed);
+    EXPECT_TRUE(body.startsWith("mot0%20mot1%20")) << body.constData();
+}
+
 TEST_F(ShellWindowsTest, MailOfAnEmptyDocumentEndsWithAnEmptyBody) {
     LinkCatcher catcher;
     TForm1& f = start();
