@@ -21,7 +21,7 @@ constexpr qsizetype MaxMemberSize = 256 * 1024 * 1024;
 // Deeper nesting is skipped, so that crafted input cannot exhaust the stack.
 constexpr int MaxDepth = 256;
 constexpr int MaxStyleChain = 32;
-constexpr int MaxSpaces = 10000;
+constexpr int MaxSpaces = 1000; // one space element expands no further
 
 const QString OfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString StyleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");

@@ -43,6 +43,8 @@ qsizetype findEndOfDirectory(const Reader& r, qsizetype size) {
 }
 
 std::optional<QByteArray> inflateRaw(const QByteArray& packed, qsizetype expected) {
+    // Deflate expands at most about 1032 to 1: a larger claim is a lie, not worth the memory.
+    if (expected > packed.size() * 1100 + 1024) return std::nullopt;
     QByteArray out(expected, '\0');
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
