@@ -71,6 +71,30 @@ TEST_F(ProtectedTest, PasswordsMustAgreeAndCancellingWritesNothing) {
     EXPECT_EQ(activeHint(), QString("sans titre1"));
 }
 
+TEST_F(ProtectedTest, PasswordsTheCipherCannotTakeAreAskedAgain) {
+    start();
+    type("texte");
+    const QString path = temp.path("k.nib");
+    const QString tooLong(300, 'a');
+    prompter()
+        .then(Answer::file_(path, 3))
+        .then(password("漢字"))
+        .then(password("漢字"))
+        .then(ok())
+        .then(password(tooLong))
+        .then(password(tooLong))
+        .then(ok())
+        .then(password("bon"))
+        .then(password("bon"));
+    run([&] { f().saveasClick(); });
+    const QStringList refused = prompter().messages();
+    ASSERT_EQ(refused.size(), 2);
+    EXPECT_TRUE(refused[0].startsWith("Ce mot de passe contient des caractères"));
+    EXPECT_TRUE(refused[1].startsWith("Ce mot de passe ne peut pas servir de clé."));
+    EXPECT_EQ(temp.read("k.nib").left(2), QByteArray("&*"));
+    EXPECT_FALSE(editor().modified());
+}
+
 TEST_F(ProtectedTest, EnregistrerAsksThePasswordEveryTime) {
     startEmpty();
     TZnStreams maker;
