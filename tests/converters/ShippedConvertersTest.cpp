@@ -105,6 +105,27 @@ TEST_F(ShippedConvertersTest, MarkdownKeepsTextThatLooksLikeMarkup) {
     EXPECT_TRUE(prompter().asked.empty());
 }
 
+TEST_F(ShippedConvertersTest, ImportedHeadingsStayLargerThanTheText) {
+    const struct {
+        const char* converter;
+        const char* file;
+        const char* content;
+    } cases[] = {
+        {"Page HTML", "titres.html", "<h1>Grand</h1><h3>Moyen</h3><p>Texte</p>"},
+        {"Markdown", "titres.md", "# Grand\n\n### Moyen\n\nTexte\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.converter);
+        TRichEdit98 editor;
+        ASSERT_TRUE(ImportWithConverter(temp.write(c.file, c.content), c.converter, editor));
+        const QTextDocument& doc = *editor.document();
+        const double text = formatOf(doc, "Texte")->font().pointSizeF();
+        EXPECT_GT(formatOf(doc, "Moyen")->font().pointSizeF(), text);
+        EXPECT_GT(formatOf(doc, "Grand")->font().pointSizeF(),
+                  formatOf(doc, "Moyen")->font().pointSizeF());
+    }
+}
+
 TEST_F(ShippedConvertersTest, HtmlImportHonoursTheDeclaredCharset) {
     const QString file =
         temp.write("latin1.html", "<html><head><meta charset=\"iso-8859-1\"></head><body>"

@@ -2,10 +2,15 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 namespace nib::convkit {
 
@@ -91,6 +96,36 @@ bool looksLikeText(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     return !f.read(4096).contains('\0');
+}
+
+void resolveRelativeFontSizes(QTextDocument& document) {
+    // The scale Qt applies for each step, from -2 ("x-small") to +4.
+    static const double scale[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+    const double textSize =
+        document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : 12.0;
+    struct Change {
+        int start, end;
+        QTextCharFormat format;
+    };
+    std::vector<Change> changes;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            QTextCharFormat f = it.fragment().charFormat();
+            if (!f.hasProperty(QTextFormat::FontSizeAdjustment)) continue;
+            const int step = std::clamp(f.intProperty(QTextFormat::FontSizeAdjustment), -2, 4);
+            const double base =
+                f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : textSize;
+            f.clearProperty(QTextFormat::FontSizeAdjustment);
+            f.setFontPointSize(std::round(base * scale[step + 2] * 2) / 2);
+            changes.push_back(
+                {it.fragment().position(), it.fragment().position() + it.fragment().length(), f});
+        }
+    QTextCursor cursor(&document);
+    for (const Change& c : changes) {
+        cursor.setPosition(c.start);
+        cursor.setPosition(c.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(c.format);
+    }
 }
 
 } // namespace nib::convkit

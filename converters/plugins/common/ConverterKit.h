@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QTextDocument;
+
 namespace nib::convkit {
 
 // The file is in the format (IsFormatCorrect32).
@@ -31,6 +33,9 @@ bool readFile(const QString& path, QByteArray& bytes);
 FCE writeFile(const QString& path, const QByteArray& bytes);
 // Text, as far as its first bytes tell: no zero byte in them.
 bool looksLikeText(const QString& path);
+// Qt gives HTML and Markdown headings a size relative to the text's, which RTF cannot say:
+// turns it into points.
+void resolveRelativeFontSizes(QTextDocument& document);
 
 } // namespace nib::convkit
 

@@ -21,6 +21,7 @@ FCE htmlToRtf(const QString& path, QByteArray& rtf) {
     if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
     QTextDocument document;
     document.setHtml(decoder.decode(bytes));
+    convkit::resolveRelativeFontSizes(document);
     rtf = writeRtf(document);
     return fceNoErr;
 }

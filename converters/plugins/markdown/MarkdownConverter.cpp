@@ -19,6 +19,7 @@ FCE markdownToRtf(const QString& path, QByteArray& rtf) {
     if (!convkit::readFile(path, bytes)) return fceOpenInFileErr;
     QTextDocument document;
     document.setMarkdown(QString::fromUtf8(bytes));
+    convkit::resolveRelativeFontSizes(document);
     rtf = writeRtf(document);
     return fceNoErr;
 }
