@@ -28,6 +28,7 @@ TEST_F(OpenTest, OpensThroughTheDialogAndActivatesAnOpenDocument) {
     EXPECT_EQ(activeHint(), a);
     EXPECT_EQ(editor().text(), QString("premier\nfichier"));
     EXPECT_FALSE(editor().modified());
+    EXPECT_FALSE(editor().document()->isUndoAvailable()); // reading is no edit to undo
     EXPECT_EQ(f().sbarPanels[0]->text(), QString("L: 1"));
     EXPECT_EQ(f().sbarPanels[2]->text(), QString("Car.: 15 / Li.: 2"));
     EXPECT_TRUE(f().Enregistrer1->isEnabled());
