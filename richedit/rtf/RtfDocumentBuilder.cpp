@@ -56,6 +56,15 @@ QTextBlockFormat blockFormatFor(const ParaState& para, bool inList) {
     return f;
 }
 
+namespace {
+
+bool isBulletStyle(QTextListFormat::Style style) {
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+           style == QTextListFormat::ListSquare;
+}
+
+} // namespace
+
 DocumentBuilder::DocumentBuilder(QTextDocument& doc) : doc_(doc), cursor_(&doc) {
     cursor_.movePosition(QTextCursor::End);
 }
@@ -136,12 +145,22 @@ void DocumentBuilder::closeParagraph(const ParaState& para, const ListRef& list)
     }
     markerStart_ = markerEnd_ = -1;
     cursor_.setBlockFormat(blockFormatFor(para, inList));
+    if (!inList) {
+        // A bullet list shows the same whether it goes on after other text or starts again,
+        // and the document model marks every item of a list dirty for each item added:
+        // one list across a whole document would cost time in the square of its length.
+        for (const std::string& key : openBulletLists_)
+            lists_.erase(key);
+        openBulletLists_.clear();
+    }
     if (inList) {
         QTextList*& slot = lists_[list.key];
-        if (!slot)
+        if (!slot) {
             slot = cursor_.createList(list.format);
-        else
+            if (isBulletStyle(list.format.style())) openBulletLists_.push_back(list.key);
+        } else {
             slot->add(cursor_.block());
+        }
         auto& levels = groups_[list.group];
         levels[list.level] = list.key;
         for (auto it = levels.upper_bound(list.level); it != levels.end();) {

@@ -70,6 +70,7 @@ private:
     std::vector<Table> tables_;
     std::map<std::string, QTextList*> lists_;
     std::map<std::string, std::map<int, std::string>> groups_; // group -> level -> key
+    std::vector<std::string> openBulletLists_; // keys of bullet lists still going on
 };
 
 QTextBlockFormat blockFormatFor(const ParaState& para, bool inList);

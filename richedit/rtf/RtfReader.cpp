@@ -3,6 +3,7 @@
 #include "richedit/rtf/Rtf.h"
 #include "richedit/rtf/RtfCodePage.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -23,8 +24,12 @@ bool readRtf(QByteArrayView data, QTextDocument& doc) {
     if (!isRtf(data)) return false;
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
+    // One edit block: the document rescans its frames (every table) once, not per edit.
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
     rtf::Reader reader(std::string_view(data.data(), static_cast<std::size_t>(data.size())), doc);
     reader.run();
+    edit.endEditBlock();
     doc.setUndoRedoEnabled(undo);
     return true;
 }
@@ -266,8 +271,7 @@ void Reader::unicode(int value) {
             fields_[static_cast<std::size_t>(g.field)].instruction.append(QChar(ch));
         else if (g.dest == Destination::FontTable && fontEntry_ >= 0) {
             const auto font = fonts_.find(fontEntry_);
-            if (font != fonts_.end())
-                fontNameText_ += decodeFontName(fontName_, font->second);
+            if (font != fonts_.end()) fontNameText_ += decodeFontName(fontName_, font->second);
             fontName_.clear();
             fontNameText_.append(QChar(ch));
         }

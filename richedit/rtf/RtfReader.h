@@ -94,8 +94,8 @@ private:
     int defaultFont_ = -1;
     std::unordered_map<int, Font> fonts_;
     int fontEntry_ = -1;
-    std::string fontName_;    // bytes of the entry's name not yet decoded
-    QString fontNameText_;    // what came before them, decoded or as \u
+    std::string fontName_; // bytes of the entry's name not yet decoded
+    QString fontNameText_; // what came before them, decoded or as \u
     std::vector<QColor> colors_;
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colorGiven_ = false;

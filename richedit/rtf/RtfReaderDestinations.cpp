@@ -193,8 +193,7 @@ void Reader::closed(const GroupState& group, bool complete) {
         if (top().dest != Destination::Picture) finishPicture();
         break;
     case Destination::FontTable:
-        if (!fontName_.empty() || !fontNameText_.isEmpty())
-            commitFontName();
+        if (!fontName_.empty() || !fontNameText_.isEmpty()) commitFontName();
         break;
     case Destination::LegacyNumbering:
         if (top().dest == Destination::Body) {

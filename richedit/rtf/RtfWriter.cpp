@@ -165,10 +165,19 @@ void Writer::writeHeader() {
     }
     out_.append("}\n");
     if (!lists_.empty()) {
+        // One list definition per numbering style; each list of the document is an
+        // override of its style's definition, so long documents keep a short table.
+        std::vector<int> styles;
+        std::vector<std::size_t> definitionOf;
+        for (const QTextList* list : lists_) {
+            const int nfc = nfcOf(list->format().style());
+            auto it = std::find(styles.begin(), styles.end(), nfc);
+            if (it == styles.end()) it = styles.insert(styles.end(), nfc);
+            definitionOf.push_back(static_cast<std::size_t>(it - styles.begin()) + 1);
+        }
         out_.append("{\\*\\listtable");
-        for (std::size_t i = 0; i < lists_.size(); ++i) {
-            const auto style = lists_[i]->format().style();
-            const int nfc = nfcOf(style);
+        for (std::size_t i = 0; i < styles.size(); ++i) {
+            const int nfc = styles[i];
             out_.append("\n{\\list\\listtemplateid");
             out_.append(std::to_string(i + 1));
             for (int level = 0; level < 9; ++level) {
@@ -191,7 +200,7 @@ void Writer::writeHeader() {
         out_.append("}\n{\\*\\listoverridetable");
         for (std::size_t i = 0; i < lists_.size(); ++i) {
             out_.append("{\\listoverride");
-            word("listid", static_cast<long long>(i + 1));
+            word("listid", static_cast<long long>(definitionOf[i]));
             out_.append("\\listoverridecount0");
             word("ls", static_cast<long long>(i + 1));
             out_.append("}");

@@ -193,6 +193,22 @@ TEST_F(RtfReader, ListsAreRealListsWithoutTheirPrintedMarkers) {
     EXPECT_EQ(list(6), nullptr);
 }
 
+TEST_F(RtfReader, NumberingGoesOnAcrossTextBetweenItems) {
+    read("{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid7}"
+         "{\\list{\\listlevel\\levelnfc23}\\listid8}}"
+         "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}}"
+         "\\pard\\ls1 one\\par\\pard\\ls2 dot\\par\\pard between\\par"
+         "\\pard\\ls1 two\\par\\pard\\ls2 dot again\\par}");
+    EXPECT_EQ(documentDisplayText(doc),
+              QStringLiteral("1.\tone\n\u2022\tdot\nbetween\n2.\ttwo\n\u2022\tdot again"));
+    // Lists of one style share a definition when written; each keeps its own numbers.
+    const QByteArray written = writeRtf(doc);
+    EXPECT_EQ(written.count("{\\list\\"), 2) << written.toStdString();
+    QTextDocument back;
+    ASSERT_TRUE(readRtf(written, back));
+    EXPECT_EQ(documentDisplayText(back), documentDisplayText(doc));
+}
+
 TEST_F(RtfReader, TablesAndNestedTables) {
     read("{\\rtf1\\ansi before\\par"
          "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
