@@ -45,8 +45,8 @@ struct Fixture {
         nibPath = dir.filePath("big.nib");
         const QByteArray rtf = editor.streamOut(nib::StreamFormat::Rtf);
         nib::writeFileAtomically(rtfPath, rtf);
-        nib::writeFileAtomically(rtcPath, nib::encodeDocument(nib::DocumentForm::Rtc,
-                                                              nib::sourceOf(editor)));
+        nib::writeFileAtomically(
+            rtcPath, nib::encodeDocument(nib::DocumentForm::Rtc, nib::sourceOf(editor)));
         nib::writeFileAtomically(nibPath, nib::protectedDocumentBytes(container, rtf, kKey));
     }
 };
@@ -59,15 +59,15 @@ Fixture& fixture() {
 void BM_SaveRtf(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state)
-        nib::writeFileAtomically(f.rtfPath, nib::encodeDocument(nib::DocumentForm::Rtf,
-                                                                nib::sourceOf(f.editor)));
+        nib::writeFileAtomically(
+            f.rtfPath, nib::encodeDocument(nib::DocumentForm::Rtf, nib::sourceOf(f.editor)));
 }
 
 void BM_SaveRtc(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state)
-        nib::writeFileAtomically(f.rtcPath, nib::encodeDocument(nib::DocumentForm::Rtc,
-                                                                nib::sourceOf(f.editor)));
+        nib::writeFileAtomically(
+            f.rtcPath, nib::encodeDocument(nib::DocumentForm::Rtc, nib::sourceOf(f.editor)));
 }
 
 void BM_SaveNib(benchmark::State& state) {
@@ -113,10 +113,10 @@ BENCHMARK(BM_OpenNib)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    fixture(); // the 10 MB document and its files, made before any timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
