@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -372,8 +373,12 @@ void TForm1::FindDialog1Find(TFindDialog& dialog) {
 }
 
 void TForm1::ReplaceDialog1Replace() {
+    // The dialog stays usable during a replace-all; a second replace started from it
+    // meanwhile would switch the first one's window, cursor and redrawing back on.
+    static bool replacing = false;
     TRichEdit98* e = activeEditor();
-    if (!e) return;
+    if (!e || replacing) return;
+    const QScopedValueRollback<bool> busy(replacing, true);
     const SearchRequest request = ReplaceDialog1->request();
     const QString replacement = ReplaceDialog1->replaceText();
     const bool all = ReplaceDialog1->replaceAll();

@@ -8,9 +8,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace nib {
 
@@ -88,6 +91,16 @@ Tcaracteres::Tcaracteres(std::function<TRichEdit98*()> activeEditor, QWidget* ow
 void Tcaracteres::paintEvent(QPaintEvent* e) {
     QDialog::paintEvent(e);
     FormPaint();
+}
+
+void Tcaracteres::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (std::exchange(placed_, true)) return; // where the user moved it afterwards stays
+    if (const QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void Tcaracteres::FormPaint() {

@@ -49,6 +49,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -57,6 +58,7 @@ private:
     std::function<TRichEdit98*()> activeEditor_;
     QString shownFace_;
     bool filled_ = false;
+    bool placed_ = false;
 };
 
 } // namespace nib

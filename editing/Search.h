@@ -23,8 +23,9 @@ bool searchForward(TRichEdit98& editor, const SearchRequest& request);
 // One replacement, or all of them: a selection that is not exactly the search text is
 // first moved to the next match; each replacement leaves the caret after the inserted
 // text, so inserted text is never searched again. keepGoing is asked between
-// replacements of a replace-all and ends it when false. Returns the replacements made;
-// *failed tells whether the loop ended on a failed search.
+// replacements of a replace-all and ends it when false; the editor may be gone by then.
+// The replacements made are one undo step. Returns how many were made; *failed tells
+// whether the loop ended on a failed search (caret then at the top).
 int replaceMatches(TRichEdit98& editor, const SearchRequest& request, const QString& replacement,
                    bool all, const std::function<bool()>& keepGoing, bool* failed = nullptr);
 

@@ -172,6 +172,42 @@ TEST_F(EditMenuTest, PicturesGoInAsDocumentImages) {
     EXPECT_EQ(pictures(e).size(), 1); // each insertion is one step
 }
 
+TEST_F(EditMenuTest, InsertedPictureSurvivesSaveAndReopenAsRtf) {
+    QImage picture(24, 12, QImage::Format_RGB32);
+    picture.fill(QColor(0, 128, 255));
+    picture.setPixelColor(0, 0, Qt::yellow);
+    const QString png = temp.path() + QStringLiteral("/bleu.png");
+    ASSERT_TRUE(picture.save(png));
+    const QString path =
+        writeFile(QStringLiteral("avec image.rtf"), "{\\rtf1\\ansi avant apres\\par}");
+
+    start();
+    form->OpenOrActivate(path);
+    TRichEdit98* e = form->activeEditor();
+    ASSERT_NE(e, nullptr);
+    e->setSelStart(6);
+    prompter().then(Answer::file_(png));
+    form->Insrerobjet1->trigger();
+    form->Enregistrer1Click();
+    const int pages = form->PageControl1->pageCount();
+    form->Close1Click();
+    ASSERT_EQ(form->PageControl1->pageCount(), pages - 1);
+
+    form->OpenOrActivate(path);
+    e = form->activeEditor();
+    ASSERT_NE(e, nullptr);
+    const QList<QTextImageFormat> found = pictures(*e);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(e->text().indexOf(QChar::ObjectReplacementCharacter), 6);
+    const QImage back = e->document()
+                            ->resource(QTextDocument::ImageResource, QUrl(found[0].name()))
+                            .value<QImage>();
+    ASSERT_EQ(back.size(), picture.size());
+    EXPECT_EQ(back.pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_EQ(back.pixelColor(10, 6), QColor(0, 128, 255));
+    EXPECT_TRUE(prompter().messages().isEmpty());
+}
+
 TEST_F(EditMenuTest, UnreadablePictureIsReportedAndCancelInsertsNothing) {
     const QString bad = writeFile(QStringLiteral("faux.png"), "pas une image");
     TRichEdit98& e = document(QStringLiteral("ab"));

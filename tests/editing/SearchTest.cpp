@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace nib::test {
 namespace {
@@ -75,13 +76,53 @@ TEST_F(SearchTest, ReplaceAllDoublesEveryMatchAfterTheCaretOnce) {
     EXPECT_TRUE(form->PageControl1->activeCaption().endsWith(QLatin1Char('*')));
 }
 
-TEST_F(SearchTest, ReplaceAllIsUndoneStepByStepButEndsInOneRepaint) {
-    TRichEdit98& e = withDialogs(QStringLiteral("x x"));
-    replace(QStringLiteral("x"), QStringLiteral("y"), true);
-    EXPECT_EQ(e.text(), QStringLiteral("y y"));
+// Counts the paintings of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(SearchTest, LongReplaceAllLetsEventsThroughButNeitherRepaintsNorRestarts) {
+    // Long enough for the loop to let events through while it runs.
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("a b ");
+    TRichEdit98& e = withDialogs(text);
+    PaintCounter counter;
+    e.viewport()->installEventFilter(&counter);
+    bool clickedWhileRunning = false;
+    int paintsWhileRunning = -1;
+    QTimer::singleShot(0, form.get(), [&] {
+        if (form->menuBar()->isEnabled()) return;
+        clickedWhileRunning = true;
+        paintsWhileRunning = counter.paints;
+        form->ReplaceDialog1->replaceAllButton()->click(); // a second one is ignored
+    });
+    replace(QStringLiteral("a"), QStringLiteral("aa"), true);
+    EXPECT_LE(counter.paints, 3); // painted again at the end, not per replacement
+    processEvents();
+    ASSERT_TRUE(clickedWhileRunning);
+    EXPECT_EQ(paintsWhileRunning, 0);
+    EXPECT_EQ(e.text(), QString(text).replace(QLatin1Char('a'), QStringLiteral("aa")));
+    EXPECT_TRUE(form->menuBar()->isEnabled());
+    EXPECT_TRUE(e.redraw());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    e.viewport()->removeEventFilter(&counter);
+}
+
+TEST_F(SearchTest, EachReplaceIsOneUndoStep) {
+    TRichEdit98& e = withDialogs(QStringLiteral("x x x"));
+    replace(QStringLiteral("x"), QStringLiteral("y"), false);
+    replace(QStringLiteral("x"), QStringLiteral("z"), true);
+    EXPECT_EQ(e.text(), QStringLiteral("y z z"));
     e.undo();
+    EXPECT_EQ(e.text(), QStringLiteral("y x x"));
     e.undo();
-    EXPECT_EQ(e.text(), QStringLiteral("x x"));
+    EXPECT_EQ(e.text(), QStringLiteral("x x x"));
 }
 
 TEST_F(SearchTest, ReplaceOnANonMatchFindsAndReplacesTheNextInOneClick) {
