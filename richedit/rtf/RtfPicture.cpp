@@ -173,8 +173,12 @@ QSize displayTwips(const Picture& picture, const QImage& image) {
     return {scale(w, picture.scaleX), scale(h, picture.scaleY)};
 }
 
+QSize placeholderSize(QSize pixels) {
+    return {std::clamp(pixels.width(), 8, 2000), std::clamp(pixels.height(), 8, 2000)};
+}
+
 QImage placeholderImage(QSize pixels) {
-    const QSize size(std::clamp(pixels.width(), 8, 2000), std::clamp(pixels.height(), 8, 2000));
+    const QSize size = placeholderSize(pixels);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);

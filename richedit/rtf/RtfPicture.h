@@ -32,7 +32,9 @@ QImage imageFromDib(const QByteArray& dib);
 // Displayed size in twips: the goal size scaled, else the natural size of the picture.
 QSize displayTwips(const Picture& picture, const QImage& image);
 
-// A framed box standing in for a picture that cannot be drawn.
+// A framed box standing in for a picture that cannot be drawn, and the size it is
+// drawn at for a picture of a size in pixels (within 8 and 2000 pixels a side).
 QImage placeholderImage(QSize pixels);
+QSize placeholderSize(QSize pixels);
 
 } // namespace nib::rtf

@@ -63,6 +63,7 @@ private:
     void pictureText(std::string_view bytes);
     void finishPicture();
     void finishObject(const Object& object, bool complete);
+    QImage placeholder(QSize pixels);
     QString decodeFontName(const std::string& bytes, const Font& font) const;
     void commitFontName();
 
@@ -116,6 +117,8 @@ private:
     std::vector<Field> fields_;
     std::vector<Object> objects_;
     Picture picture_;
+    std::unordered_map<quint64, QImage> placeholders_; // by size
+    qint64 placeholderPixels_ = 0;
     int nibble_ = -1;
 
     std::string pendingBytes_;

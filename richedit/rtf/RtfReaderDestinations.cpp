@@ -427,9 +427,8 @@ void Reader::pictureText(std::string_view bytes) {
 void Reader::finishPicture() {
     const QImage decoded = decodePicture(picture_);
     const QSize twips = displayTwips(picture_, decoded);
-    const QImage image = decoded.isNull()
-                             ? placeholderImage(QSize(twips.width() / 15, twips.height() / 15))
-                             : decoded;
+    const QImage image =
+        decoded.isNull() ? placeholder(QSize(twips.width() / 15, twips.height() / 15)) : decoded;
     const QString name = newPictureName();
     doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat f;
@@ -449,13 +448,34 @@ void Reader::finishPicture() {
     builder_.image(f, top().para);
 }
 
+// Frames of one size share their image, and once the frames of a document have taken
+// their budget of pixels the rest share a small one that the layout stretches: a few
+// bytes of input that claim a large picture must not cost megabytes each.
+QImage Reader::placeholder(QSize pixels) {
+    constexpr qint64 kBudgetPixels = 16 * 1024 * 1024;
+    QSize size = placeholderSize(pixels);
+    const qint64 area = qint64(size.width()) * size.height();
+    const auto keyOf = [](QSize s) {
+        return (quint64(quint32(s.width())) << 32) | quint32(s.height());
+    };
+    if (const auto it = placeholders_.find(keyOf(size)); it != placeholders_.end())
+        return it->second;
+    if (placeholderPixels_ + area > kBudgetPixels) {
+        size = placeholderSize(QSize());
+        if (const auto it = placeholders_.find(keyOf(size)); it != placeholders_.end())
+            return it->second;
+    }
+    placeholderPixels_ += qint64(size.width()) * size.height();
+    return placeholders_.emplace(keyOf(size), placeholderImage(size)).first->second;
+}
+
 void Reader::finishObject(const Object& object, bool complete) {
     QTextImageFormat f = object.image;
     if (!f.isValid() || f.name().isEmpty()) {
         const QSize px(std::clamp(object.widthTwips, 0, 31680) / 15,
                        std::clamp(object.heightTwips, 0, 31680) / 15);
         const QString name = newPictureName();
-        doc_.addResource(QTextDocument::ImageResource, QUrl(name), placeholderImage(px));
+        doc_.addResource(QTextDocument::ImageResource, QUrl(name), placeholder(px));
         f = QTextImageFormat();
         f.setName(name);
         f.setWidth(twipsToLayout(std::max(px.width(), 8) * 15));

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -377,6 +378,26 @@ TEST_F(RtfReader, PicturesWeCannotDrawShowAFrameAndKeepTheirBytes) {
     const QByteArray out = writeRtf(doc);
     EXPECT_TRUE(out.contains("{\\pict\\wmetafile8")) << out.toStdString();
     EXPECT_TRUE(out.contains("0102030405")) << out.toStdString();
+}
+
+TEST_F(RtfReader, FramesOfClaimedSizesCostBoundedMemory) {
+    // A hundred pictures of a few bytes each, every one claiming a different large size.
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 100; ++i)
+        rtf += "{\\pict\\wmetafile8\\picwgoal" + QByteArray::number(15000 + 15 * i) +
+               "\\pichgoal30000 00}";
+    read(rtf + "}");
+    QSet<qint64> images;
+    qint64 bytes = 0;
+    for (int i = 0; i < 100; ++i) {
+        const QTextImageFormat f = formatAt(i).toImageFormat();
+        ASSERT_TRUE(f.isValid());
+        EXPECT_EQ(layoutToTwips(f.width()), 15000 + 15 * i);
+        const QImage image = imageAt(doc, i);
+        if (!images.contains(image.cacheKey())) bytes += image.sizeInBytes();
+        images.insert(image.cacheKey());
+    }
+    EXPECT_LT(bytes, 100 * 1024 * 1024);
 }
 
 TEST_F(RtfReader, ObjectsShowTheirResultAndAreWrittenBackWhole) {
