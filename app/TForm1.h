@@ -80,8 +80,8 @@ public:
     QAction *Aide1{}, *Infos1{};
     // Context menu
     QAction *Couper2{}, *Copier2{}, *Coller2{}, *Fermer1{}, *Dtacher1{}, *Insrerfichier1{},
-        *Insrerobjet1{}, *Liens1{}, *AutoURL1{}, *Mots1{}, *Surligner2{}, *Indice1{},
-        *Exposant1{}, *DateHeure2{}, *Majuscule2{}, *Minuscule2{}, *Capitalise2{};
+        *Insrerobjet1{}, *Liens1{}, *AutoURL1{}, *Mots1{}, *Surligner2{}, *Indice1{}, *Exposant1{},
+        *DateHeure2{}, *Majuscule2{}, *Minuscule2{}, *Capitalise2{};
     // Tray menu
     QAction* AfficherNib1{};
 
@@ -102,7 +102,7 @@ public:
     // ---- State ------------------------------------------------------------------
     int UntitledCount = 0;
     bool FileCorrupt = false;
-    TZnStreams Str1; // protected documents; wired to Str1AskForKey and Str1Corrupt on use
+    TZnStreams Str1;          // protected documents; wired to Str1AskForKey and Str1Corrupt on use
     bool restoreMark = false; // set while coming back from the notification area
     EditorDefaults editorDefaults;
     QString applicationTitle = QStringLiteral("Nib");
@@ -140,7 +140,7 @@ public:
     void OpenOrActivate(const QString& path);
     void OpenByExtension(const QString& path, const QString& extension);
     void AddRecentFile(const QString& path);
-    QStringList recentFiles() const;              // the "&Réouvrir" entries, in order
+    QStringList recentFiles() const;               // the "&Réouvrir" entries, in order
     void setRecentFiles(const QStringList& paths); // rebuilds "&Réouvrir"
     void lancermenu(const QString& path);
     void Insrerfichier1Click();
@@ -233,11 +233,11 @@ public:
     void Exporter1Click();
 
     // ---- Shell: settings, preferences, tray, mail, help ------------------------
-    Tprefs* prefs = nullptr;                   // lives as long as the window
-    QSystemTrayIcon* CoolTrayIcon1 = nullptr;  // shown only while minimised to it
-    bool minimiseToTray = false;               // the setting "tray"
-    void CreateShellComponents();              // at creation
-    void WMQueryEndSession();                  // the desktop session is ending
+    Tprefs* prefs = nullptr;                  // lives as long as the window
+    QSystemTrayIcon* CoolTrayIcon1 = nullptr; // shown only while minimised to it
+    bool minimiseToTray = false;              // the setting "tray"
+    void CreateShellComponents();             // at creation
+    void WMQueryEndSession();                 // the desktop session is ending
     void FormClose();
     void RestoreWindowPlacement(); // at creation
     void ApplySettings();          // at the first showing
@@ -264,6 +264,7 @@ private:
     void buildCentralArea();
     void wireHandlers();
     void runCommandLine();
+    QString chooseDocumentToOpen(const QString& caption);
 
     bool shownOnce_ = false;
     bool sessionEnding_ = false;

@@ -1,6 +1,8 @@
 // Import and export through the text converters.
 #include "app/TForm1.h"
 
+#include "app/BusyWindowGuard.h"
+
 #include "converters/ConverterDiscovery.h"
 #include "converters/ConverterGlue.h"
 #include "editing/Trruler.h"
@@ -58,24 +60,6 @@ std::optional<ConverterChoice> chooseConverterFile(ConverterDirection direction,
     return ConverterChoice{QFileInfo(chosen->fileName).absoluteFilePath(), names[index]};
 }
 
-// The hourglass while the page is built; the window comes forward after, also on error.
-class ImportGuard {
-public:
-    explicit ImportGuard(QWidget* window) : window_(window) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~ImportGuard() {
-        QApplication::restoreOverrideCursor();
-        window_->raise();
-        window_->activateWindow();
-    }
-    ImportGuard(const ImportGuard&) = delete;
-    ImportGuard& operator=(const ImportGuard&) = delete;
-
-private:
-    QWidget* window_;
-};
-
 } // namespace
 
 void TForm1::Importer1Click() {
@@ -85,7 +69,7 @@ void TForm1::Importer1Click() {
     const auto choice = chooseConverterFile(ConverterDirection::Import, request);
     if (!choice) return;
 
-    ImportGuard guard(this);
+    BusyWindowGuard guard(this);
     TDocumentPage* page = PageControl1->addPage(QFileInfo(choice->path).fileName(), choice->path);
     TRichEdit98* editor = page->attachEditor();
     nib::SetupEditor(*editor, editorDefaults);

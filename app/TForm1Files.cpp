@@ -1,6 +1,8 @@
 // Opening, saving and closing documents.
 #include "app/TForm1.h"
 
+#include "app/BusyWindowGuard.h"
+
 #include "editing/Trruler.h"
 #include "formats/DocumentCodec.h"
 #include "formats/DocumentFiles.h"
@@ -61,37 +63,27 @@ QString menuCaption(const QString& path) {
     return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// The hourglass during an open; however the open ends, the cursor comes back and the
-// window comes forward.
-class OpenGuard {
-public:
-    explicit OpenGuard(QWidget* window) : window_(window) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~OpenGuard() {
-        QApplication::restoreOverrideCursor();
-        window_->raise();
-        window_->activateWindow();
-    }
-
-private:
-    QWidget* window_;
-};
-
 } // namespace
 
 // ---- Opening ----------------------------------------------------------------------
 
-void TForm1::Ouvrir1Click() {
+// The open dialog with the documents' filter, starting where the last one ended; an empty
+// string when the user cancels.
+QString TForm1::chooseDocumentToOpen(const QString& caption) {
     FileDialogRequest request;
-    request.caption = QStringLiteral("Ouvrir");
+    request.caption = caption;
     request.filter = kOpenFilter;
     request.filterIndex = 1;
     request.directory = OpenDialog1Folder.isEmpty() ? QDir::homePath() : OpenDialog1Folder;
     const std::optional<FileDialogResult> chosen = prompter().openFile(request);
-    if (!chosen || chosen->fileName.isEmpty()) return;
+    if (!chosen || chosen->fileName.isEmpty()) return {};
     OpenDialog1Folder = QFileInfo(chosen->fileName).absolutePath();
-    OpenOrActivate(chosen->fileName);
+    return chosen->fileName;
+}
+
+void TForm1::Ouvrir1Click() {
+    const QString fileName = chooseDocumentToOpen(QStringLiteral("Ouvrir"));
+    if (!fileName.isEmpty()) OpenOrActivate(fileName);
 }
 
 void TForm1::OpenOrActivate(const QString& given) {
@@ -134,7 +126,7 @@ void TForm1::OpenByExtension(const QString& given, const QString& extension) {
         return;
     }
 
-    OpenGuard guard(this);
+    BusyWindowGuard guard(this);
     TDocumentPage* page = PageControl1->addPage(QFileInfo(path).fileName(), path);
     TRichEdit98* editor = page->attachEditor();
     nib::SetupEditor(*editor, editorDefaults);
@@ -216,15 +208,8 @@ void TForm1::filesDropped(const QStringList& paths) {
 void TForm1::Insrerfichier1Click() {
     TRichEdit98* editor = activeEditor();
     if (!editor) return;
-    FileDialogRequest request;
-    request.caption = QStringLiteral("Insérer fichier");
-    request.filter = kOpenFilter;
-    request.filterIndex = 1;
-    request.directory = OpenDialog1Folder.isEmpty() ? QDir::homePath() : OpenDialog1Folder;
-    const std::optional<FileDialogResult> chosen = prompter().openFile(request);
-    if (!chosen || chosen->fileName.isEmpty()) return;
-    OpenDialog1Folder = QFileInfo(chosen->fileName).absolutePath();
-    insertDocumentInto(*editor, readWholeFile(chosen->fileName));
+    const QString fileName = chooseDocumentToOpen(QStringLiteral("Insérer fichier"));
+    if (!fileName.isEmpty()) insertDocumentInto(*editor, readWholeFile(fileName));
 }
 
 // ---- Saving -----------------------------------------------------------------------
