@@ -357,6 +357,11 @@ void Writer::writeParagraphProps(const QTextBlock& block, int depth) {
 void Writer::writeBlock(const QTextBlock& block, int depth, std::string_view ending) {
     writeParagraphProps(block, depth);
     writeRuns(block);
+    // Some readers take the paragraph end into a raised run that is still open.
+    if (props_.vertical != 0) {
+        out_.append("\\nosupersub");
+        props_.vertical = 0;
+    }
     word(ending);
     out_.push_back('\n');
 }

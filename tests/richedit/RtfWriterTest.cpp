@@ -37,6 +37,15 @@ TEST_F(RtfWriter, WritesTheControlsLayout) {
     EXPECT_EQ(back.toPlainText(), doc.toPlainText());
 }
 
+// Other readers carry a raised run that is still open over the end of its paragraph.
+TEST_F(RtfWriter, RaisedTextEndsBeforeItsParagraph) {
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1 x{\\super 2}\\par y\\par}", doc));
+    const QByteArray rtf = writeRtf(doc);
+    EXPECT_TRUE(rtf.contains("\\super 2\\nosupersub\\par")) << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains("\\nosupersub y")) << rtf.toStdString();
+}
+
 // Every character and paragraph attribute the commands set, read back the same.
 TEST_F(RtfWriter, EditorAttributesSurviveAWriteAndARead) {
     TRichEdit98 editor;
