@@ -1,5 +1,6 @@
 // Importing and exporting a 5 MB RTF document through a converter that passes the RTF
 // through unchanged, so that what is measured is the editor's side of the transfer.
+#include "bench/support/GuiBenchmarkMain.h"
 #include "converters/ConverterDiscovery.h"
 #include "converters/ConverterGlue.h"
 #include "platform/RegistryStore.h"
@@ -75,11 +76,5 @@ BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    nib::UnloadConverter();
-    return 0;
+    return nib::bench::runWithApplication(argc, argv, {}, [] { nib::UnloadConverter(); });
 }

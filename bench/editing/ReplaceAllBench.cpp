@@ -1,5 +1,6 @@
 // Replace-all over a 5 MB document holding 100,000 matches, redrawing switched off and
 // events let through now and then, as the replace command runs it.
+#include "bench/support/GuiBenchmarkMain.h"
 #include "editing/Search.h"
 #include "richedit/TRichEdit98.h"
 
@@ -12,12 +13,8 @@ namespace {
 
 QString bigDocument() {
     // 100,000 paragraphs of 50 characters: 5 MB, one "chat" each.
-    const QString line = QStringLiteral("Le petit chat dort au soleil sur le tapis rouge.\n");
-    QString text;
-    text.reserve(line.size() * 100000);
-    for (int i = 0; i < 100000; ++i)
-        text += line;
-    return text;
+    return nib::bench::repeatedLines(
+        QStringLiteral("Le petit chat dort au soleil sur le tapis rouge.\n"), 100000);
 }
 
 void BM_ReplaceAll100kMatchesIn5MB(benchmark::State& state) {
@@ -55,10 +52,5 @@ BENCHMARK(BM_ReplaceAll100kMatchesIn5MB)->Unit(benchmark::kMillisecond)->Iterati
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nib::bench::runWithApplication(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Opening and saving a 10 MB RTF document as ".rtf", ".rtc" and ".nib", through the same
 // code as the editor: file bytes, the form's codec, and the editor's RTF reader and writer.
+#include "bench/support/GuiBenchmarkMain.h"
 #include "container/TZnStreams.h"
 #include "formats/DocumentCodec.h"
 #include "formats/DocumentFiles.h"
@@ -113,11 +114,6 @@ BENCHMARK(BM_OpenNib)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    fixture(); // the 10 MB document and its files, made before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The 10 MB document and its files are made before any timing.
+    return nib::bench::runWithApplication(argc, argv, [] { fixture(); });
 }

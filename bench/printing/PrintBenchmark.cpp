@@ -1,4 +1,5 @@
 // Previewing and printing a 300-page document through the print engine.
+#include "bench/support/GuiBenchmarkMain.h"
 #include "printing/TRichPreviewForm.h"
 #include "printing/TRichPrinter.h"
 #include "richedit/TRichEdit98.h"
@@ -67,10 +68,5 @@ BENCHMARK(BM_PrintPdf300Pages)->Unit(benchmark::kSecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nib::bench::runWithApplication(argc, argv);
 }

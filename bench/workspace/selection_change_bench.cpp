@@ -1,6 +1,7 @@
 // Cost of one status/toolbar refresh after a caret move on a big document
 // (20 MB of text in 200,000 paragraphs).
 #include "app/TForm1.h"
+#include "bench/support/GuiBenchmarkMain.h"
 #include "richedit/TRichEdit98.h"
 
 #include <QApplication>
@@ -13,14 +14,10 @@
 namespace {
 
 QString bigDocument() {
-    const QString paragraph =
+    return nib::bench::repeatedLines(
         QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
-                       "tempor incididunt ut labore et dolore.\n");
-    QString text;
-    text.reserve(paragraph.size() * 200000);
-    for (int i = 0; i < 200000; ++i)
-        text += paragraph;
-    return text;
+                       "tempor incididunt ut labore et dolore.\n"),
+        200000);
 }
 
 void BM_EditorSelectionChange(benchmark::State& state) {
@@ -50,11 +47,5 @@ BENCHMARK(BM_EditorSelectionChange)->Unit(benchmark::kMillisecond)->Iterations(2
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nib::bench::runWithApplication(argc, argv);
 }
