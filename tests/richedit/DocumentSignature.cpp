@@ -36,7 +36,8 @@ QString runSignature(const QTextCharFormat& f, const QFont& font) {
 
 QString blockSignature(const QTextBlock& block, const QFont& font) {
     QString s;
-    if (const QTextTable* table = qobject_cast<QTextTable*>(block.document()->frameAt(block.position()))) {
+    if (const QTextTable* table =
+            qobject_cast<QTextTable*>(block.document()->frameAt(block.position()))) {
         const QTextTableCell cell = table->cellAt(block.position());
         s += QStringLiteral("cell(%1,%2) ").arg(cell.row()).arg(cell.column());
     }
@@ -45,7 +46,8 @@ QString blockSignature(const QTextBlock& block, const QFont& font) {
                  .arg(list->format().style())
                  .arg(list->format().indent())
                  .arg(list->itemNumber(block));
-    s += QStringLiteral("align%1 ").arg(static_cast<int>(alignmentFromQt(block.blockFormat().alignment())));
+    s += QStringLiteral("align%1 ")
+             .arg(static_cast<int>(alignmentFromQt(block.blockFormat().alignment())));
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         s += runSignature(fragment.charFormat(), font) + fragment.text();
@@ -67,8 +69,7 @@ double wordsInOrder(const QString& expected, const QString& actual) {
                                            QRegularExpression::UseUnicodePropertiesOption);
     const QStringList want = expected.split(blanks, Qt::SkipEmptyParts);
     const QStringList got = actual.split(blanks, Qt::SkipEmptyParts);
-    if (want.isEmpty())
-        return 1.0;
+    if (want.isEmpty()) return 1.0;
     // Longest common subsequence of the two word lists.
     std::vector<int> previous(static_cast<std::size_t>(got.size()) + 1, 0);
     std::vector<int> current(previous.size(), 0);

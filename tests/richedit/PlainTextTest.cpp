@@ -18,8 +18,10 @@ TEST(PlainText, ReadsUtf8OrWindows1252WithAnyLineEnd) {
     const Case cases[] = {
         {"\xEF\xBB\xBFhello", u"hello"},
         {"caf\xC3\xA9", u"café"},
-        {"caf\xE9 \x80", u"café €"},                // not UTF-8: Windows-1252
-        {"\xEF\xBB\xBF" "caf\xE9", u"caf\uFFFD"},    // a byte-order mark says UTF-8 whatever follows
+        {"caf\xE9 \x80", u"café €"}, // not UTF-8: Windows-1252
+        {"\xEF\xBB\xBF"
+         "caf\xE9",
+         u"caf\uFFFD"}, // a byte-order mark says UTF-8 whatever follows
         {"a\r\nb\rc\nd", u"a\nb\nc\nd"},
         {"a\r\n\r\n", u"a\n\n"},
         {"", u""},
@@ -36,7 +38,8 @@ TEST(PlainText, WritesUtf8WithoutObjects) {
     c.insertText(QString(QChar::LineSeparator) + QStringLiteral("x"));
     c.insertBlock();
     c.insertText(QStringLiteral("\u4E2D"));
-    EXPECT_EQ(encodeTextFile(documentPlainText(doc)), QByteArray("\xC3\x89t\xC3\xA9\nx\n\xE4\xB8\xAD"));
+    EXPECT_EQ(encodeTextFile(documentPlainText(doc)),
+              QByteArray("\xC3\x89t\xC3\xA9\nx\n\xE4\xB8\xAD"));
 }
 
 } // namespace

@@ -64,11 +64,22 @@ TEST_F(RtfWriter, EditorAttributesSurviveAWriteAndARead) {
     const std::vector<Case> cases = {
         {0, 3, fmt(CFM_STYLES, [](CharFormat& c) { c.styles = fsBold | fsItalic; })},
         {4, 3, fmt(CFM_STYLES, [](CharFormat& c) { c.styles = fsUnderline | fsStrikeOut; })},
-        {8, 5, fmt(CFM_VERTICAL, [](CharFormat& c) { c.vertical = VerticalPosition::Superscript; })},
+        {8, 5,
+         fmt(CFM_VERTICAL, [](CharFormat& c) { c.vertical = VerticalPosition::Superscript; })},
         {14, 4, fmt(CFM_VERTICAL, [](CharFormat& c) { c.vertical = VerticalPosition::Subscript; })},
-        {19, 4, fmt(CFM_COLOR, [](CharFormat& c) { c.autoColor = false; c.color = QColor(10, 20, 30); })},
+        {19, 4,
+         fmt(CFM_COLOR,
+             [](CharFormat& c) {
+                 c.autoColor = false;
+                 c.color = QColor(10, 20, 30);
+             })},
         {24, 3, fmt(CFM_BACKCOLOR, [](CharFormat& c) { c.backColor = QColor(255, 255, 0); })},
-        {28, 5, fmt(CFM_FACE | CFM_SIZE, [](CharFormat& c) { c.faceName = QStringLiteral("Liberation Mono"); c.heightTwips = 360; })},
+        {28, 5,
+         fmt(CFM_FACE | CFM_SIZE,
+             [](CharFormat& c) {
+                 c.faceName = QStringLiteral("Liberation Mono");
+                 c.heightTwips = 360;
+             })},
     };
     for (const Case& c : cases) {
         editor.select(c.start, c.length);
@@ -137,7 +148,8 @@ TEST_F(RtfWriter, ListsTablesLinksAndInsertedPictures) {
 
     const QByteArray rtf = writeRtf(doc);
     EXPECT_TRUE(rtf.contains("\\ls1\\ilvl0{\\listtext I.\\tab}first")) << rtf.toStdString();
-    EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst{HYPERLINK \"https://example.org/?q=\\\\\"a\\\\\"\"}}"))
+    EXPECT_TRUE(
+        rtf.contains("{\\field{\\*\\fldinst{HYPERLINK \"https://example.org/?q=\\\\\"a\\\\\"\"}}"))
         << rtf.toStdString();
     EXPECT_TRUE(rtf.contains("{\\pict\\pngblip\\picw6\\pich4\\picwgoal90\\pichgoal60"));
     EXPECT_TRUE(rtf.contains("\\cellx"));
@@ -154,8 +166,9 @@ TEST_F(RtfWriter, ListsTablesLinksAndInsertedPictures) {
     at.setPosition(back.toPlainText().indexOf(QStringLiteral("site")) + 1);
     EXPECT_EQ(at.charFormat().anchorHref(), link.anchorHref());
     at.setPosition(back.toPlainText().indexOf(QChar::ObjectReplacementCharacter) + 1);
-    const QImage read = back.resource(QTextDocument::ImageResource,
-                                      QUrl(at.charFormat().toImageFormat().name())).value<QImage>();
+    const QImage read =
+        back.resource(QTextDocument::ImageResource, QUrl(at.charFormat().toImageFormat().name()))
+            .value<QImage>();
     EXPECT_EQ(read.size(), QSize(6, 4));
 }
 

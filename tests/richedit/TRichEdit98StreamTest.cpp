@@ -46,7 +46,8 @@ TEST_F(EditorStreaming, SelectionInAndOut) {
 
 TEST_F(EditorStreaming, TextOutIsUtf8WithLineFeeds) {
     editor.setPlainText(QStringLiteral("Ça\nva"));
-    EXPECT_EQ(editor.streamOut(StreamFormat::Text), QByteArray("\xC3\x87" "a\nva"));
+    EXPECT_EQ(editor.streamOut(StreamFormat::Text), QByteArray("\xC3\x87"
+                                                               "a\nva"));
 }
 
 TEST_F(EditorStreaming, OutputFormSwitchesOnlyWhenAsked) {

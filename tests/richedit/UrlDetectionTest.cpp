@@ -43,8 +43,7 @@ class AutoUrl : public GuiTest {};
 
 bool blockShowsLink(const QTextBlock& block) {
     for (const QTextLayout::FormatRange& r : block.layout()->formats())
-        if (r.format.fontUnderline())
-            return true;
+        if (r.format.fontUnderline()) return true;
     return false;
 }
 
