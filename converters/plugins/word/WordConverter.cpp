@@ -22,11 +22,13 @@ bool isOfficeDocument(const QString& path) {
            head.startsWith(QByteArrayLiteral("PK\x03\x04")) || head.startsWith("{\\rtf");
 }
 
-// The suite's export filter for the file's extension.
+// The suite's export filter for the file's extension; a name without one gets today's Word
+// format rather than a conversion the suite cannot name.
 QString targetOf(const QString& path) {
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("doc")) return QStringLiteral("doc:MS Word 97");
-    if (extension == QLatin1String("docx")) return QStringLiteral("docx:MS Word 2007 XML");
+    if (extension == QLatin1String("docx") || extension.isEmpty())
+        return QStringLiteral("docx:MS Word 2007 XML");
     if (extension == QLatin1String("odt")) return QStringLiteral("odt:writer8");
     return extension;
 }
