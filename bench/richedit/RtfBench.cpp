@@ -1,12 +1,12 @@
 // Reading a 10 MB RTF document of mixed formatting into a QTextDocument and writing it back,
 // with the memory the read takes beyond the input.
 #include "bench/richedit/MixedRtf.h"
+#include "bench/support/GuiBenchmarkMain.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -97,12 +97,6 @@ int writeSample(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Pictures are decoded and drawn, which wants the GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     if (const int written = writeSample(argc, argv); written >= 0) return written;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nib::bench::runWithApplication(argc, argv);
 }
