@@ -25,6 +25,8 @@ QByteArray header() {
 
 QByteArray pictureHex() {
     QImage image(24, 16, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780); // 96 per inch, whatever the screen
+    image.setDotsPerMeterY(3780);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(x * 10, y * 15, 128));
