@@ -254,6 +254,13 @@ private:
     std::uint16_t ptCode_[NPT] = {};
 };
 
+// What an internal node or root keeps, together because the tree walks read them together.
+struct Branch {
+    std::uint16_t position; // latest window position under the node, maybe with PERC_FLAG
+    std::uint8_t level;     // length of the string the node stands for
+    std::uint8_t childCount;
+};
+
 // The sliding window and its match finder. Leaves are window positions DICSIZ..2*DICSIZ-1,
 // internal nodes 1..DICSIZ-1, and the roots DICSIZ..DICSIZ+255 stand for the first byte of a
 // string; children are found through a hash of (parent, next byte).
@@ -301,8 +308,8 @@ private:
 
     void initSlide() {
         for (int i = DICSIZ; i <= DICSIZ + 255; ++i) {
-            level_[i] = 1;
-            position_[i] = NIL;
+            branch_[i].level = 1;
+            branch_[i].position = NIL;
         }
         for (int i = DICSIZ; i < DICSIZ * 2; ++i)
             parent_[i] = NIL;
@@ -330,13 +337,13 @@ private:
         prev_[t] = r;
         prev_[r] = h;
         parent_[r] = q;
-        ++childCount_[q];
+        ++branch_[q].childCount;
     }
 
     void split(int old) {
         const int fresh = avail_;
         avail_ = next_[fresh];
-        childCount_[fresh] = 0;
+        branch_[fresh].childCount = 0;
         int t = prev_[old];
         prev_[fresh] = t;
         next_[t] = fresh;
@@ -344,8 +351,8 @@ private:
         next_[fresh] = t;
         prev_[t] = fresh;
         parent_[fresh] = parent_[old];
-        level_[fresh] = static_cast<std::uint8_t>(matchLen_);
-        position_[fresh] = static_cast<std::uint16_t>(pos_);
+        branch_[fresh].level = static_cast<std::uint8_t>(matchLen_);
+        branch_[fresh].position = static_cast<std::uint16_t>(pos_);
         makeChild(fresh, text_[matchPos_ + matchLen_], old);
         makeChild(fresh, text_[pos_ + matchLen_], pos_);
     }
@@ -360,16 +367,16 @@ private:
             r = (matchPos_ + 1) | DICSIZ;
             while ((q = parent_[r]) == NIL)
                 r = next_[r];
-            while (level_[q] >= matchLen_) {
+            while (branch_[q].level >= matchLen_) {
                 r = q;
                 q = parent_[q];
             }
             int t = q;
-            while (position_[t] & PERC_FLAG) {
-                position_[t] = static_cast<std::uint16_t>(pos_);
+            while (branch_[t].position & PERC_FLAG) {
+                branch_[t].position = static_cast<std::uint16_t>(pos_);
                 t = parent_[t];
             }
-            if (t < DICSIZ) position_[t] = static_cast<std::uint16_t>(pos_ | PERC_FLAG);
+            if (t < DICSIZ) branch_[t].position = static_cast<std::uint16_t>(pos_ | PERC_FLAG);
         } else {
             q = text_[pos_] + DICSIZ;
             const int c = text_[pos_ + 1];
@@ -386,8 +393,8 @@ private:
                 j = MAXMATCH;
                 matchPos_ = r;
             } else {
-                j = level_[r];
-                matchPos_ = position_[r] & ~PERC_FLAG;
+                j = branch_[r].level;
+                matchPos_ = branch_[r].position & ~PERC_FLAG;
             }
             if (matchPos_ >= pos_) matchPos_ -= DICSIZ;
             const std::uint8_t* t1 = &text_[pos_ + matchLen_];
@@ -402,7 +409,7 @@ private:
                 ++t2;
             }
             if (matchLen_ >= MAXMATCH) break;
-            position_[r] = static_cast<std::uint16_t>(pos_);
+            branch_[r].position = static_cast<std::uint16_t>(pos_);
             q = r;
             if ((r = child(q, *t1)) == NIL) {
                 makeChild(q, *t1, pos_);
@@ -430,26 +437,26 @@ private:
         prev_[s] = r;
         r = parent_[pos_];
         parent_[pos_] = NIL;
-        if (r >= DICSIZ || --childCount_[r] > 1) return;
+        if (r >= DICSIZ || --branch_[r].childCount > 1) return;
         // r keeps one child: remove r and hang that child on r's parent.
-        int t = position_[r] & ~PERC_FLAG;
+        int t = branch_[r].position & ~PERC_FLAG;
         if (t >= pos_) t -= DICSIZ;
         s = t;
         int q = parent_[r];
         int u;
-        while ((u = position_[q]) & PERC_FLAG) {
+        while ((u = branch_[q].position) & PERC_FLAG) {
             u &= ~PERC_FLAG;
             if (u >= pos_) u -= DICSIZ;
             if (u > s) s = u;
-            position_[q] = static_cast<std::uint16_t>(s | DICSIZ);
+            branch_[q].position = static_cast<std::uint16_t>(s | DICSIZ);
             q = parent_[q];
         }
         if (q < DICSIZ) {
             if (u >= pos_) u -= DICSIZ;
             if (u > s) s = u;
-            position_[q] = static_cast<std::uint16_t>(s | DICSIZ | PERC_FLAG);
+            branch_[q].position = static_cast<std::uint16_t>(s | DICSIZ | PERC_FLAG);
         }
-        s = child(r, text_[t + level_[r]]);
+        s = child(r, text_[t + branch_[r].level]);
         t = prev_[s];
         u = next_[s];
         next_[t] = u;
@@ -485,9 +492,7 @@ private:
     int remainder_ = 0;
     int matchLen_ = 0;
     std::uint8_t text_[DICSIZ * 2 + MAXMATCH] = {};
-    std::uint8_t level_[DICSIZ + 256] = {};
-    std::uint8_t childCount_[DICSIZ + 256] = {};
-    std::uint16_t position_[DICSIZ + 256] = {};
+    Branch branch_[DICSIZ + 256] = {};
     std::int16_t parent_[DICSIZ * 2] = {};
     std::int16_t prev_[DICSIZ * 2] = {};
     std::int16_t next_[kMaxHashValue + 1] = {};
