@@ -18,10 +18,11 @@ namespace {
 using namespace lzh;
 
 constexpr int NIL = 0;
-// Child links hang in 2^14 hash chains after the node slots; the last index still fits the
-// 16-bit link arrays.
-constexpr int kHashBits = 14;
+// Child links hang in 2^15 hash chains after the node slots: chains of about half a node
+// keep lookups to one probe, and the last index still fits the unsigned 16-bit link arrays.
+constexpr int kHashBits = 15;
 constexpr int kMaxHashValue = DICSIZ * 2 + (1 << kHashBits) - 1;
+static_assert(kMaxHashValue <= 0xFFFF);
 constexpr std::uint16_t PERC_FLAG = 0x8000;
 constexpr unsigned kSymbolBufferSize = 16 * 1024;
 
@@ -494,8 +495,8 @@ private:
     std::uint8_t text_[DICSIZ * 2 + MAXMATCH] = {};
     Branch branch_[DICSIZ + 256] = {};
     std::int16_t parent_[DICSIZ * 2] = {};
-    std::int16_t prev_[DICSIZ * 2] = {};
-    std::int16_t next_[kMaxHashValue + 1] = {};
+    std::uint16_t prev_[DICSIZ * 2] = {};
+    std::uint16_t next_[kMaxHashValue + 1] = {};
 };
 
 void writeSize(MemoryStream& out, std::int32_t size) {
