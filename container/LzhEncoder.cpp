@@ -324,8 +324,7 @@ private:
 
     int child(int q, int c) {
         int r = next_[hash(q, c)];
-        parent_[NIL] = q; // sentinel ends the chain walk
-        while (parent_[r] != q)
+        while (r != NIL && parent_[r] != q)
             r = next_[r];
         return r;
     }
