@@ -357,102 +357,114 @@ private:
         makeChild(fresh, text_[pos_ + matchLen_], pos_);
     }
 
+    // The search keeps its length and positions in locals: the byte-sized stores into the
+    // tree may alias any member, which would otherwise be reloaded after each of them.
     void insertNode() {
+        const int pos = pos_;
+        int len = matchLen_;
         int q;
         int r;
-        if (matchLen_ >= 4) {
+        if (len >= 4) {
             // The previous match, one byte on, is at least matchLen - 1 long: start from
             // the deepest node of that string instead of the root.
-            --matchLen_;
+            --len;
             r = (matchPos_ + 1) | DICSIZ;
             while ((q = parent_[r]) == NIL)
                 r = next_[r];
-            while (branch_[q].level >= matchLen_) {
+            while (branch_[q].level >= len) {
                 r = q;
                 q = parent_[q];
             }
             int t = q;
             while (branch_[t].position & PERC_FLAG) {
-                branch_[t].position = static_cast<std::uint16_t>(pos_);
+                branch_[t].position = static_cast<std::uint16_t>(pos);
                 t = parent_[t];
             }
-            if (t < DICSIZ) branch_[t].position = static_cast<std::uint16_t>(pos_ | PERC_FLAG);
+            if (t < DICSIZ) branch_[t].position = static_cast<std::uint16_t>(pos | PERC_FLAG);
         } else {
-            q = text_[pos_] + DICSIZ;
-            const int c = text_[pos_ + 1];
+            q = text_[pos] + DICSIZ;
+            const int c = text_[pos + 1];
             if ((r = child(q, c)) == NIL) {
-                makeChild(q, c, pos_);
+                makeChild(q, c, pos);
                 matchLen_ = 1;
                 return;
             }
-            matchLen_ = 2;
+            len = 2;
         }
+        int matchPos;
         for (;;) {
             int j;
             if (r >= DICSIZ) {
                 j = MAXMATCH;
-                matchPos_ = r;
+                matchPos = r;
             } else {
                 j = branch_[r].level;
-                matchPos_ = branch_[r].position & ~PERC_FLAG;
+                matchPos = branch_[r].position & ~PERC_FLAG;
             }
-            if (matchPos_ >= pos_) matchPos_ -= DICSIZ;
-            const std::uint8_t* t1 = &text_[pos_ + matchLen_];
-            const std::uint8_t* t2 = &text_[matchPos_ + matchLen_];
-            while (matchLen_ < j) {
+            if (matchPos >= pos) matchPos -= DICSIZ;
+            const std::uint8_t* t1 = &text_[pos + len];
+            const std::uint8_t* t2 = &text_[matchPos + len];
+            while (len < j) {
                 if (*t1 != *t2) {
+                    matchLen_ = len;
+                    matchPos_ = matchPos;
                     split(r);
                     return;
                 }
-                ++matchLen_;
+                ++len;
                 ++t1;
                 ++t2;
             }
-            if (matchLen_ >= MAXMATCH) break;
-            branch_[r].position = static_cast<std::uint16_t>(pos_);
+            if (len >= MAXMATCH) break;
+            branch_[r].position = static_cast<std::uint16_t>(pos);
             q = r;
             if ((r = child(q, *t1)) == NIL) {
-                makeChild(q, *t1, pos_);
+                makeChild(q, *t1, pos);
+                matchLen_ = len;
+                matchPos_ = matchPos;
                 return;
             }
-            ++matchLen_;
+            ++len;
         }
+        matchLen_ = len;
+        matchPos_ = matchPos;
         // A full-length match: the new position takes the old leaf's place in the tree.
         int t = prev_[r];
-        prev_[pos_] = t;
-        next_[t] = pos_;
+        prev_[pos] = t;
+        next_[t] = pos;
         t = next_[r];
-        next_[pos_] = t;
-        prev_[t] = pos_;
-        parent_[pos_] = q;
+        next_[pos] = t;
+        prev_[t] = pos;
+        parent_[pos] = q;
         parent_[r] = NIL;
-        next_[r] = pos_; // lets a later search find the leaf that replaced r
+        next_[r] = pos; // lets a later search find the leaf that replaced r
     }
 
     void deleteNode() {
-        if (parent_[pos_] == NIL) return;
-        int r = prev_[pos_];
-        int s = next_[pos_];
+        const int pos = pos_;
+        if (parent_[pos] == NIL) return;
+        int r = prev_[pos];
+        int s = next_[pos];
         next_[r] = s;
         prev_[s] = r;
-        r = parent_[pos_];
-        parent_[pos_] = NIL;
+        r = parent_[pos];
+        parent_[pos] = NIL;
         if (r >= DICSIZ || --branch_[r].childCount > 1) return;
         // r keeps one child: remove r and hang that child on r's parent.
         int t = branch_[r].position & ~PERC_FLAG;
-        if (t >= pos_) t -= DICSIZ;
+        if (t >= pos) t -= DICSIZ;
         s = t;
         int q = parent_[r];
         int u;
         while ((u = branch_[q].position) & PERC_FLAG) {
             u &= ~PERC_FLAG;
-            if (u >= pos_) u -= DICSIZ;
+            if (u >= pos) u -= DICSIZ;
             if (u > s) s = u;
             branch_[q].position = static_cast<std::uint16_t>(s | DICSIZ);
             q = parent_[q];
         }
         if (q < DICSIZ) {
-            if (u >= pos_) u -= DICSIZ;
+            if (u >= pos) u -= DICSIZ;
             if (u > s) s = u;
             branch_[q].position = static_cast<std::uint16_t>(s | DICSIZ | PERC_FLAG);
         }
