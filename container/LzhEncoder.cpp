@@ -492,6 +492,11 @@ private:
             remainder_ += readInput(&text_[DICSIZ + MAXMATCH], DICSIZ);
             pos_ = DICSIZ;
         }
+        // Start fetching the first link the search will read while the deletion runs.
+        if (matchLen_ >= 4)
+            __builtin_prefetch(&parent_[((matchPos_ + 1) & (DICSIZ - 1)) | DICSIZ]);
+        else
+            __builtin_prefetch(&next_[hash(text_[pos_] + DICSIZ, text_[pos_ + 1])]);
         deleteNode();
         insertNode();
     }
