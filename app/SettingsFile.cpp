@@ -19,8 +19,7 @@ QStringList existingRecentFiles(const ProfileFile& file) {
     QStringList paths;
     for (const QString& line : file.readSectionEntries(mru)) {
         const QString path = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
-        if (!path.isEmpty() && QFileInfo(path).isFile())
-            paths << path;
+        if (!path.isEmpty() && QFileInfo(path).isFile()) paths << path;
     }
     return paths;
 }
@@ -61,8 +60,7 @@ UserSettings readUserSettings(const ProfileFile& file) {
     return s;
 }
 
-void writeSettings(ProfileFile& file, const WindowPlacement& placement,
-                   const UserSettings& s) {
+void writeSettings(ProfileFile& file, const WindowPlacement& placement, const UserSettings& s) {
     file.writeInteger(window, QStringLiteral("top"), placement.top);
     file.writeInteger(window, QStringLiteral("left"), placement.left);
     file.writeInteger(window, QStringLiteral("width"), placement.right);
@@ -93,8 +91,7 @@ void writeSettings(ProfileFile& file, const WindowPlacement& placement,
 }
 
 QColor colorFromProfile(int value) {
-    if (value == kSystemWindowColour)
-        return QColor();
+    if (value == kSystemWindowColour) return QColor();
     if (value < 0) {
         // Other system colours: the nearest role of the desktop's palette.
         const QPalette palette = QGuiApplication::palette();
@@ -117,20 +114,15 @@ QColor colorFromProfile(int value) {
 }
 
 int profileFromColor(const QColor& color) {
-    if (!color.isValid())
-        return kSystemWindowColour;
+    if (!color.isValid()) return kSystemWindowColour;
     return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 
 QString styleWord(const QFont& font) {
-    if (font.underline() || font.strikeOut())
-        return QString();
-    if (font.bold() && font.italic())
-        return QStringLiteral("bolditalic");
-    if (font.bold())
-        return QStringLiteral("bold");
-    if (font.italic())
-        return QStringLiteral("italic");
+    if (font.underline() || font.strikeOut()) return QString();
+    if (font.bold() && font.italic()) return QStringLiteral("bolditalic");
+    if (font.bold()) return QStringLiteral("bold");
+    if (font.italic()) return QStringLiteral("italic");
     return QStringLiteral("regular");
 }
 
@@ -138,8 +130,7 @@ void applyStyleWord(QFont& font, const QString& word) {
     const QString w = word.toLower();
     const bool bold = w == QLatin1String("bold") || w == QLatin1String("bolditalic");
     const bool italic = w == QLatin1String("italic") || w == QLatin1String("bolditalic");
-    if (!bold && !italic && w != QLatin1String("regular"))
-        return;
+    if (!bold && !italic && w != QLatin1String("regular")) return;
     font.setBold(bold);
     font.setItalic(italic);
     font.setUnderline(false);

@@ -62,7 +62,7 @@ void writeSettings(ProfileFile& file, const WindowPlacement& placement,
                    const UserSettings& settings);
 
 // Platform colour values: 24-bit BGR, or a negative system colour.
-QColor colorFromProfile(int value); // invalid for the system window colour
+QColor colorFromProfile(int value);        // invalid for the system window colour
 int profileFromColor(const QColor& color); // invalid: the system window colour
 
 // Font styles as the settings file names them: only regular, bold, italic and bold

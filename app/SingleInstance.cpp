@@ -60,10 +60,8 @@ bool sendHandOff(const QString& socketPath, const QString& argument, int connect
     waited.start();
     for (;;) {
         socket.connectToServer(socketPath);
-        if (socket.waitForConnected(500))
-            break;
-        if (waited.elapsed() >= connectTimeoutMs)
-            return false;
+        if (socket.waitForConnected(500)) break;
+        if (waited.elapsed() >= connectTimeoutMs) return false;
         QThread::msleep(100);
     }
     const QByteArray path = argument.toUtf8();
@@ -72,12 +70,10 @@ bool sendHandOff(const QString& socketPath, const QString& argument, int connect
     qToBigEndian<quint32>(quint32(path.size()), message.data() + kMagic.size());
     message += path;
     socket.write(message);
-    if (!socket.waitForBytesWritten(5000))
-        return false;
+    if (!socket.waitForBytesWritten(5000)) return false;
     // No time limit: the running instance may be asking for a password.
     while (socket.bytesAvailable() < 1)
-        if (!socket.waitForReadyRead(-1))
-            return false;
+        if (!socket.waitForReadyRead(-1)) return false;
     return socket.read(1).at(0) == kDone;
 }
 
@@ -97,15 +93,13 @@ void HandOffServer::onConnection() {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             const QByteArray head = socket->peek(kHeaderSize);
-            if (head.size() < kHeaderSize)
-                return;
+            if (head.size() < kHeaderSize) return;
             const quint32 length = qFromBigEndian<quint32>(head.constData() + kMagic.size());
             if (!head.startsWith(kMagic) || length > kMaxPathBytes) {
                 socket->abort();
                 return;
             }
-            if (socket->bytesAvailable() < kHeaderSize + qint64(length))
-                return;
+            if (socket->bytesAvailable() < kHeaderSize + qint64(length)) return;
             socket->read(kHeaderSize);
             const QString path = QString::fromUtf8(socket->read(length));
             socket->disconnect(this); // one message per connection

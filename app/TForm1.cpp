@@ -11,7 +11,6 @@
 
 #include <QApplication>
 
-#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -24,6 +23,7 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nib {
 
@@ -45,7 +45,9 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     FormCreate();
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+    FormDestroy();
+}
 
 void TForm1::buildCentralArea() {
     auto* central = new QWidget(this);
@@ -82,8 +84,12 @@ void TForm1::buildCentralArea() {
     setCentralWidget(central);
 }
 
-TDocumentPage* TForm1::activePage() const { return PageControl1->activePage(); }
-TRichEdit98* TForm1::activeEditor() const { return PageControl1->activeEditor(); }
+TDocumentPage* TForm1::activePage() const {
+    return PageControl1->activePage();
+}
+TRichEdit98* TForm1::activeEditor() const {
+    return PageControl1->activeEditor();
+}
 
 void TForm1::FormCreate() {
     QPalette tips = QToolTip::palette();
@@ -92,8 +98,7 @@ void TForm1::FormCreate() {
     QToolTip::setPalette(tips);
     for (QToolBar* bar : {ToolBar1, ToolBar2, ToolBar3})
         for (QAction* a : bar->actions())
-            if (QWidget* w = bar->widgetForAction(a))
-                w->setToolTipDuration(10000);
+            if (QWidget* w = bar->widgetForAction(a)) w->setToolTipDuration(10000);
 
     LoadFontNames();
     UpdateCommandStates();
@@ -130,8 +135,7 @@ void TForm1::FormShow() {
         restoreMark = false;
         return;
     }
-    if (shownOnce_)
-        return;
+    if (shownOnce_) return;
     shownOnce_ = true;
     ApplySettings();
     Panel1->setText(applicationTitle);
@@ -144,16 +148,13 @@ void TForm1::runCommandLine() {
     if (commandLine.isEmpty()) {
         if (openBlankPageAtStart()) {
             Nouveau1Click();
-            if (TRichEdit98* e = activeEditor())
-                e->setFocus();
+            if (TRichEdit98* e = activeEditor()) e->setFocus();
         }
         return;
     }
-    if (commandLine.first() == QLatin1String("-fs"))
-        showMaximized();
+    if (commandLine.first() == QLatin1String("-fs")) showMaximized();
     for (const QString& argument : commandLine) {
-        if (argument == QLatin1String("-fs"))
-            continue;
+        if (argument == QLatin1String("-fs")) continue;
         guarded([&] { OpenByExtension(argument, extensionOf(argument)); });
     }
 }
@@ -165,8 +166,7 @@ void TForm1::resizeEvent(QResizeEvent* e) {
 
 void TForm1::FormResize() {
     sbar->update();
-    if (TRichEdit98* e = activeEditor())
-        EditorSelectionChange(e);
+    if (TRichEdit98* e = activeEditor()) EditorSelectionChange(e);
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -180,7 +180,9 @@ void TForm1::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void TForm1::Quitter1Click() { close(); }
+void TForm1::Quitter1Click() {
+    close();
+}
 
 void TForm1::FormDestroy() {
     for (int i = PageControl1->pageCount() - 1; i >= 0; --i)
@@ -188,15 +190,13 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* e) {
-    if (acceptDrops() && e->mimeData()->hasUrls())
-        e->acceptProposedAction();
+    if (acceptDrops() && e->mimeData()->hasUrls()) e->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* e) {
     QStringList paths;
     for (const QUrl& url : e->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+        if (url.isLocalFile()) paths << url.toLocalFile();
     e->acceptProposedAction();
     guarded([&] { filesDropped(paths); });
 }

@@ -15,12 +15,10 @@ namespace nib {
 
 void TForm1::Envoyer1Click() {
     TRichEdit98* editor = activeEditor();
-    if (!editor)
-        return;
+    if (!editor) return;
     const QString body = mailBody(mailLines(*editor));
     Tmailer mailer(this);
-    if (mailer.exec() != QDialog::Accepted)
-        return;
+    if (mailer.exec() != QDialog::Accepted) return;
     const QString link =
         mailLink(mailer.Edit1->text(), mailer.Edit3->text(), mailer.Edit2->text(), body);
     // Handed to the desktop, never to a shell command line; what it reports is ignored.
@@ -29,8 +27,7 @@ void TForm1::Envoyer1Click() {
 
 void TForm1::Aide1Click() {
     auto* help = findChild<HelpWindow*>();
-    if (!help)
-        help = new HelpWindow(this);
+    if (!help) help = new HelpWindow(this);
     help->showTopic(HelpWindow::kEntryTopic);
 }
 

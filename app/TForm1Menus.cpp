@@ -18,12 +18,13 @@ namespace nib {
 
 namespace {
 
-QIcon nibIcon(const QString& name) { return QIcon(QStringLiteral(":/icons/%1.svg").arg(name)); }
+QIcon nibIcon(const QString& name) {
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+}
 
 QAction* makeAction(QObject* owner, const QString& caption, const QKeySequence& shortcut = {}) {
     auto* a = new QAction(caption, owner);
-    if (!shortcut.isEmpty())
-        a->setShortcut(shortcut);
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
     return a;
 }
 
@@ -72,8 +73,7 @@ void TForm1::buildActions() {
     // "&Chercher"
     Chercher2 = makeAction(this, QStringLiteral("&Trouver"), QKeySequence(Qt::CTRL | Qt::Key_F));
     Suivant1 = makeAction(this, QStringLiteral("&Suivant"), QKeySequence(Qt::Key_F3));
-    Remplacer1 =
-        makeAction(this, QStringLiteral("&Remplacer"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    Remplacer1 = makeAction(this, QStringLiteral("&Remplacer"), QKeySequence(Qt::CTRL | Qt::Key_R));
 
     // "&Options"
     Barredtat1 = makeAction(this, QStringLiteral("Barre d'état"));
@@ -343,8 +343,7 @@ void TForm1::buildStatusBar() {
         sbarPanels[i] = new QLabel(sbar);
         sbarPanels[i]->setAlignment(Qt::AlignCenter);
         sbarPanels[i]->setMinimumWidth(widths[i]);
-        if (i < 3)
-            sbarPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (i < 3) sbarPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         sbar->addWidget(sbarPanels[i]);
     }
 }

@@ -18,8 +18,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStackedLayout>
-#include <QTextDocument>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace nib {
@@ -60,12 +60,10 @@ void TForm1::AttachEditorEvents(TRichEdit98& editor) {
 
 void TForm1::EditorChange() {
     TRichEdit98* editor = activeEditor();
-    if (!editor || !editor->modified())
-        return;
+    if (!editor || !editor->modified()) return;
     const int index = PageControl1->currentIndex();
     const QString caption = PageControl1->caption(index);
-    if (caption.endsWith(QLatin1Char('*')))
-        return;
+    if (caption.endsWith(QLatin1Char('*'))) return;
     PageControl1->setCaption(index, caption + QLatin1Char('*'));
     saveButton->setEnabled(true);
 }
@@ -76,8 +74,7 @@ bool TForm1::clipboardPasteable() const {
 }
 
 void TForm1::EditorSelectionChange(TRichEdit98* editor) {
-    if (!editor)
-        return;
+    if (!editor) return;
     const SelectionState s = readSelectionState(*editor);
     cutButton->setEnabled(s.hasSelection);
     copyButton->setEnabled(s.hasSelection);
@@ -122,9 +119,9 @@ void TForm1::UpdateCommandStates() {
     const bool any = n > 0;
     for (QMenu* m : {Chercher1, Edition1, Format1})
         m->menuAction()->setEnabled(any);
-    for (QAction* a : {Imprimer1, Prvisualiser1, Close1, FermerTout1, Enregistrer1,
-                       ToutEnregistrer1, saveas, Chercher2, Remplacer1, printButton, dateButton,
-                       surlignButton})
+    for (QAction* a :
+         {Imprimer1, Prvisualiser1, Close1, FermerTout1, Enregistrer1, ToutEnregistrer1, saveas,
+          Chercher2, Remplacer1, printButton, dateButton, surlignButton})
         a->setEnabled(any);
     pasteButton->setEnabled(any && clipboardPasteable());
     saveButton->setEnabled(any && PageControl1->activeCaption().contains(QLatin1Char('*')));
@@ -153,8 +150,7 @@ void TForm1::EditorURLClick(const QString& link) {
 
 void TForm1::ApplyAutoURL() {
     TRichEdit98* editor = activeEditor();
-    if (!editor)
-        return;
+    if (!editor) return;
     const bool wasModified = editor->modified();
     const int caret = editor->selStart();
     const QByteArray content = editor->streamOut(StreamFormat::Rtf);

@@ -43,8 +43,7 @@ EditorDefaults defaultsFromPreferences(const Tprefs& prefs) {
 
 bool onSomeScreen(const QRect& r) {
     for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(r))
-            return true;
+        if (screen->availableGeometry().intersects(r)) return true;
     return false;
 }
 
@@ -52,12 +51,10 @@ bool onSomeScreen(const QRect& r) {
 
 void TForm1::RestoreWindowPlacement() {
     const WindowPlacement placement = readWindowPlacement(ProfileFile(settingsFilePath()));
-    if (!placement.stored())
-        return;
+    if (!placement.stored()) return;
     const QRect r = placement.rect();
     // A rectangle with no area, or off every screen, would hide the window: stay centred.
-    if (r.width() <= 0 || r.height() <= 0 || !onSomeScreen(r))
-        return;
+    if (r.width() <= 0 || r.height() <= 0 || !onSomeScreen(r)) return;
     setGeometry(r);
 }
 
@@ -103,14 +100,15 @@ void TForm1::ApplySettings() {
     editorDefaults = defaultsFromPreferences(*prefs);
 }
 
-bool TForm1::openBlankPageAtStart() const { return prefs->openpage->isChecked(); }
+bool TForm1::openBlankPageAtStart() const {
+    return prefs->openpage->isChecked();
+}
 
 void TForm1::Prfrences1Click() {
     const bool confirmed = prefs->exec() == QDialog::Accepted;
     // The sample serves new documents whether the dialog was confirmed or not.
     editorDefaults = defaultsFromPreferences(*prefs);
-    if (!confirmed)
-        return;
+    if (!confirmed) return;
     RichPrinter1->Header = prefs->CheckBox1->isChecked() ? kHeaderTemplate : QString();
     RichPrinter1->Footer = prefs->CheckBox2->isChecked() ? kFooterTemplate : QString();
     if (!prefs->titre->text().isEmpty()) {
@@ -124,8 +122,7 @@ void TForm1::Prfrences1Click() {
 }
 
 void TForm1::FormClose() {
-    if (sessionEnding_)
-        return;
+    if (sessionEnding_) return;
     UserSettings s;
     s.title = prefs->titre->text();
     s.statusBar = Barredtat1->isChecked();

@@ -149,8 +149,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FontSize && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (TRichEdit98* e = activeEditor())
-                e->setFocus();
+            if (TRichEdit98* e = activeEditor()) e->setFocus();
             return true;
         }
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {

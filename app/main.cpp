@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
     if (!folder.isEmpty() && nib::readInstanceSetting(nib::ProfileFile(nib::settingsFilePath()))) {
         lock = takeInstanceLock(folder);
         if (!lock) {
-            nib::sendHandOff(nib::instanceSocketPath(folder),
-                             nib::handOffPath(arguments.value(0)));
+            nib::sendHandOff(nib::instanceSocketPath(folder), nib::handOffPath(arguments.value(0)));
             return 0;
         }
     }
@@ -50,9 +49,8 @@ int main(int argc, char** argv) {
     nib::TForm1 form(arguments);
     std::unique_ptr<nib::HandOffServer> server;
     if (lock) {
-        server = std::make_unique<nib::HandOffServer>([&form](const QString& path) {
-            nib::guarded([&] { form.ReceiveHandOff(path); });
-        });
+        server = std::make_unique<nib::HandOffServer>(
+            [&form](const QString& path) { nib::guarded([&] { form.ReceiveHandOff(path); }); });
         server->listen(nib::instanceSocketPath(folder));
     }
     form.show();

@@ -22,12 +22,10 @@ const std::array<QColor, 16>& ColorGrid::colors() {
 }
 
 int ColorGrid::indexOf(const QColor& color) {
-    if (!color.isValid())
-        return -1;
+    if (!color.isValid()) return -1;
     const auto& all = colors();
     for (int i = 0; i < int(all.size()); ++i)
-        if (all[i].rgb() == color.rgb())
-            return i;
+        if (all[i].rgb() == color.rgb()) return i;
     return -1;
 }
 
@@ -54,7 +52,9 @@ QColor ColorGrid::backgroundColor() const {
     return background_ < 0 ? QColor() : colors()[background_];
 }
 
-QSize ColorGrid::sizeHint() const { return QSize(kColumns * 22 + 1, kRows * 22 + 1); }
+QSize ColorGrid::sizeHint() const {
+    return QSize(kColumns * 22 + 1, kRows * 22 + 1);
+}
 
 QRect ColorGrid::cellRect(int index) const {
     const int w = (width() - 1) / kColumns;
@@ -64,8 +64,7 @@ QRect ColorGrid::cellRect(int index) const {
 
 int ColorGrid::cellAt(const QPoint& point) const {
     for (int i = 0; i < kColumns * kRows; ++i)
-        if (cellRect(i).contains(point))
-            return i;
+        if (cellRect(i).contains(point)) return i;
     return -1;
 }
 
@@ -79,10 +78,8 @@ void ColorGrid::paintEvent(QPaintEvent*) {
         // Marks as the classic grid draws them: "FG" for the text colour, "BG" for the
         // background, in a contrasting ink.
         QString mark;
-        if (i == foreground_)
-            mark = QStringLiteral("FG");
-        if (i == background_)
-            mark = mark.isEmpty() ? QStringLiteral("BG") : QStringLiteral("FB");
+        if (i == foreground_) mark = QStringLiteral("FG");
+        if (i == background_) mark = mark.isEmpty() ? QStringLiteral("BG") : QStringLiteral("FB");
         if (!mark.isEmpty()) {
             p.setPen(qGray(colors()[i].rgb()) < 128 ? Qt::white : Qt::black);
             QFont f = font();
@@ -95,8 +92,7 @@ void ColorGrid::paintEvent(QPaintEvent*) {
 
 void ColorGrid::mousePressEvent(QMouseEvent* event) {
     const int cell = cellAt(event->position().toPoint());
-    if (cell < 0)
-        return;
+    if (cell < 0) return;
     if (event->button() == Qt::LeftButton && cell != foreground_) {
         foreground_ = cell;
     } else if (event->button() == Qt::RightButton && cell != background_) {

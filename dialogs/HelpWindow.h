@@ -11,8 +11,8 @@ namespace nib {
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    static const QString kEntryTopic;    // "idh_110"
-    static const QString kHelpDocument;  // the document shipped inside the program
+    static const QString kEntryTopic;   // "idh_110"
+    static const QString kHelpDocument; // the document shipped inside the program
 
     explicit HelpWindow(QWidget* parent = nullptr);
     // Shows the document and scrolls to the topic's anchor.

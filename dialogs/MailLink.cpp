@@ -41,20 +41,17 @@ QString mailBody(const QStringList& lines) {
     QString body;
     // Appends one unbreakable piece; false once the limit is reached.
     auto add = [&body](const QString& piece) {
-        if (body.size() + piece.size() > kMailBodyLimit)
-            return false;
+        if (body.size() + piece.size() > kMailBodyLimit) return false;
         body += piece;
         return true;
     };
     for (const QString& line : lines) {
         for (int i = 0; i < line.size(); ++i) {
             const int width = line[i].isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
-            if (!add(encodedText(line.mid(i, width))))
-                return body;
+            if (!add(encodedText(line.mid(i, width)))) return body;
             i += width - 1;
         }
-        if (!add(kLineBreak.left(3)) || !add(kLineBreak.mid(3)))
-            return body;
+        if (!add(kLineBreak.left(3)) || !add(kLineBreak.mid(3))) return body;
     }
     return body;
 }

@@ -113,6 +113,8 @@ void TAboutBox::SpeedButton1Click() {
     QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + SpeedButton1->text()));
 }
 
-void TAboutBox::SpeedButton2Click() { QDesktopServices::openUrl(QUrl(SpeedButton2->text())); }
+void TAboutBox::SpeedButton2Click() {
+    QDesktopServices::openUrl(QUrl(SpeedButton2->text()));
+}
 
 } // namespace nib

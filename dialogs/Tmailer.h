@@ -14,7 +14,7 @@ class Tmailer : public QDialog {
 public:
     explicit Tmailer(QWidget* parent = nullptr);
 
-    QLabel* Label2 = nullptr;  // "Message court"
+    QLabel* Label2 = nullptr;   // "Message court"
     QLineEdit* Edit1 = nullptr; // recipient
     QLineEdit* Edit2 = nullptr; // copy
     QLineEdit* Edit3 = nullptr; // subject

@@ -85,8 +85,7 @@ void Tprefs::buildEditorGroup(QVBoxLayout* column) {
     ColorGrid1 = new ColorGrid(group);
     grid->addWidget(ColorGrid1, 2, 0, 1, 3);
     connect(ColorGrid1, &ColorGrid::changed, this, [this] { ColorGrid1Change(); });
-    grid->addWidget(new QLabel(QStringLiteral("Bouton gauche : couleur texte"), group), 3, 0, 1,
-                    3);
+    grid->addWidget(new QLabel(QStringLiteral("Bouton gauche : couleur texte"), group), 3, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Bouton droit : couleur fond"), group), 4, 0, 1, 3);
 
     openpage = new QCheckBox(QStringLiteral("Page vide à l'ouverture du programme"), group);
@@ -105,7 +104,9 @@ void Tprefs::buildPrintGroup(QVBoxLayout* column) {
     column->addWidget(group);
 }
 
-QFont Tprefs::sampleFont() const { return Edit1->font(); }
+QFont Tprefs::sampleFont() const {
+    return Edit1->font();
+}
 
 void Tprefs::setSampleFont(const QFont& font) {
     QFont sample = Edit1->font();
@@ -127,25 +128,25 @@ void Tprefs::setSampleColors(const QColor& text, const QColor& back) {
 void Tprefs::paintSample() {
     QPalette p = Edit1->palette();
     p.setColor(QPalette::Text, textColor_);
-    p.setColor(QPalette::Base,
-               backColor_.isValid() ? backColor_ : palette().color(QPalette::Base));
+    p.setColor(QPalette::Base, backColor_.isValid() ? backColor_ : palette().color(QPalette::Base));
     Edit1->setPalette(p);
 }
 
-int Tprefs::fontSize() const { return UpDown1->position(); }
+int Tprefs::fontSize() const {
+    return UpDown1->position();
+}
 
-void Tprefs::setFontSize(int points) { UpDown1->setPosition(points); }
+void Tprefs::setFontSize(int points) {
+    UpDown1->setPosition(points);
+}
 
 void Tprefs::SpeedButton1Click() {
     FontChoice current{sampleFont(), textColor_};
-    if (fontSize() > 0)
-        current.font.setPointSize(fontSize());
+    if (fontSize() > 0) current.font.setPointSize(fontSize());
     const std::optional<FontChoice> chosen = prompter().font(current);
-    if (!chosen)
-        return;
+    if (!chosen) return;
     setSampleFont(chosen->font);
-    if (chosen->font.pointSize() > 0)
-        setFontSize(chosen->font.pointSize());
+    if (chosen->font.pointSize() > 0) setFontSize(chosen->font.pointSize());
 }
 
 void Tprefs::ColorGrid1Change() {

@@ -26,8 +26,7 @@ QByteArray encodeDocument(DocumentForm form, const DocumentSource& source) {
 }
 
 QByteArray decodeDocument(DocumentForm form, const QByteArray& fileBytes) {
-    if (form == DocumentForm::Rtc)
-        return InflateStream(fileBytes);
+    if (form == DocumentForm::Rtc) return InflateStream(fileBytes);
     return fileBytes;
 }
 

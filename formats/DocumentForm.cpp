@@ -7,28 +7,23 @@ const QString kOpenFilter = QStringLiteral(
     "Texte enrichi (*.rtf)|*.rtf|Texte compressé et codé (*.nib)|*.nib|"
     "Texte enrichi compressé (*.rtc)|*.rtc|Tous (*.*)|*.*");
 
-const QString kSaveFilter = QStringLiteral(
-    "Texte simple (*.txt)|*.txt|Texte enrichi (*.rtf)|*.rtf|"
-    "Texte enrichi compressé et codé  (*.nib)|*.nib|Exécutable (*.exe)|*.exe|"
-    "Texte enrichi compressé (*.rtc)|*.rtc|Autre (*.*)|*.*");
+const QString kSaveFilter =
+    QStringLiteral("Texte simple (*.txt)|*.txt|Texte enrichi (*.rtf)|*.rtf|"
+                   "Texte enrichi compressé et codé  (*.nib)|*.nib|Exécutable (*.exe)|*.exe|"
+                   "Texte enrichi compressé (*.rtc)|*.rtc|Autre (*.*)|*.*");
 
 DocumentForm readFormOfExtension(const QString& extension) {
     const QString e = extension.toLower();
-    if (e == QLatin1String(".nib"))
-        return DocumentForm::Nib;
-    if (e == QLatin1String(".rtc"))
-        return DocumentForm::Rtc;
+    if (e == QLatin1String(".nib")) return DocumentForm::Nib;
+    if (e == QLatin1String(".rtc")) return DocumentForm::Rtc;
     return DocumentForm::Rtf;
 }
 
 DocumentForm saveFormOfExtension(const QString& extension) {
     const QString e = extension.toUpper();
-    if (e == QLatin1String(".RTF"))
-        return DocumentForm::Rtf;
-    if (e == QLatin1String(".RTC"))
-        return DocumentForm::Rtc;
-    if (e == QLatin1String(".NIB"))
-        return DocumentForm::Nib;
+    if (e == QLatin1String(".RTF")) return DocumentForm::Rtf;
+    if (e == QLatin1String(".RTC")) return DocumentForm::Rtc;
+    if (e == QLatin1String(".NIB")) return DocumentForm::Nib;
     return DocumentForm::PlainText;
 }
 
@@ -49,14 +44,10 @@ DocumentForm saveFormOfFilter(int filterIndex) {
 
 int filterOfExtension(const QString& extension) {
     const QString e = extension.toLower();
-    if (e == QLatin1String(".txt"))
-        return 1;
-    if (e == QLatin1String(".rtf"))
-        return 2;
-    if (e == QLatin1String(".nib"))
-        return 3;
-    if (e == QLatin1String(".rtc"))
-        return 5;
+    if (e == QLatin1String(".txt")) return 1;
+    if (e == QLatin1String(".rtf")) return 2;
+    if (e == QLatin1String(".nib")) return 3;
+    if (e == QLatin1String(".rtc")) return 5;
     return 0;
 }
 

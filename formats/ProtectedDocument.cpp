@@ -28,8 +28,7 @@ std::optional<QByteArray> loadProtectedDocument(TZnStreams& container, const QSt
     TZnStreams::TNotifyEvent reportedTo = container.OnCorrupt;
     container.OnCorrupt = [&](TZnStreams& sender) {
         corrupt = true;
-        if (reportedTo)
-            reportedTo(sender);
+        if (reportedTo) reportedTo(sender);
     };
     struct Restore {
         TZnStreams& c;
@@ -42,11 +41,9 @@ std::optional<QByteArray> loadProtectedDocument(TZnStreams& container, const QSt
     } catch (const EReadError&) {
         // A record running past the end of the collection: damaged like any other.
         corrupt = true;
-        if (reportedTo)
-            reportedTo(container);
+        if (reportedTo) reportedTo(container);
     }
-    if (corrupt)
-        return std::nullopt;
+    if (corrupt) return std::nullopt;
     MemoryStream document;
     container.GetStream(kDocumentStream, document);
     return QByteArray(document.view().data(), static_cast<qsizetype>(document.size()));
@@ -67,10 +64,8 @@ QByteArray protectedDocumentBytes(TZnStreams& container, QByteArrayView rtf,
 }
 
 bool usableKey(const std::string& key) {
-    if (key.empty())
-        return true;
-    if (key.size() > kMaxKeyLength)
-        return false;
+    if (key.empty()) return true;
+    if (key.size() > kMaxKeyLength) return false;
     CipherState state;
     return CipherSetKey(state, key);
 }

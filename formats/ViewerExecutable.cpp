@@ -16,8 +16,7 @@ namespace {
 const char* const kStubResource = ":/nib/myrsc";
 
 void appendSize(QByteArray& out, qsizetype size) {
-    if (size > std::numeric_limits<quint32>::max())
-        throw NibError(QStringLiteral("error"));
+    if (size > std::numeric_limits<quint32>::max()) throw NibError(QStringLiteral("error"));
     char bytes[4];
     qToLittleEndian<quint32>(static_cast<quint32>(size), bytes);
     out.append(bytes, 4);
@@ -44,13 +43,11 @@ QByteArray buildViewerExecutable(QByteArrayView stub, QByteArrayView rtf) {
 }
 
 std::optional<QByteArrayView> compressedDocumentOf(QByteArrayView executable) {
-    if (executable.size() < 8)
-        return std::nullopt;
+    if (executable.size() < 8) return std::nullopt;
     const char* tail = executable.data() + executable.size() - 8;
     const quint64 stubSize = qFromLittleEndian<quint32>(tail);
     const quint64 documentSize = qFromLittleEndian<quint32>(tail + 4);
-    if (stubSize + documentSize + 8 != static_cast<quint64>(executable.size()))
-        return std::nullopt;
+    if (stubSize + documentSize + 8 != static_cast<quint64>(executable.size())) return std::nullopt;
     return executable.sliced(static_cast<qsizetype>(stubSize),
                              static_cast<qsizetype>(documentSize));
 }

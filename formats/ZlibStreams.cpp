@@ -11,7 +11,9 @@ namespace nib {
 
 namespace {
 
-[[noreturn]] void zlibFailed() { throw NibError(QStringLiteral("error")); }
+[[noreturn]] void zlibFailed() {
+    throw NibError(QStringLiteral("error"));
+}
 
 } // namespace
 
@@ -23,26 +25,22 @@ QByteArray DeflateStream(QByteArrayView source) {
     const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &bound,
                              reinterpret_cast<const Bytef*>(source.data()),
                              static_cast<uLong>(source.size()), Z_BEST_COMPRESSION);
-    if (rc != Z_OK)
-        zlibFailed();
+    if (rc != Z_OK) zlibFailed();
     out.truncate(static_cast<qsizetype>(bound));
     return out;
 }
 
 QByteArray InflateStream(QByteArrayView source) {
-    if (source.isEmpty())
-        return {};
+    if (source.isEmpty()) return {};
     z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        zlibFailed();
+    if (inflateInit(&z) != Z_OK) zlibFailed();
     // Guess a ratio for the first buffer, then double: RTF compresses about tenfold.
     QByteArray out(std::max<qsizetype>(source.size() * 8, 4096), Qt::Uninitialized);
     qsizetype done = 0;
     qsizetype consumed = 0;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
-        if (done == out.size())
-            out.resize(out.size() * 2);
+        if (done == out.size()) out.resize(out.size() * 2);
         const qsizetype inChunk =
             std::min<qsizetype>(source.size() - consumed, std::numeric_limits<uInt>::max());
         const qsizetype outChunk =

@@ -18,8 +18,7 @@ template <class F> void guarded(F&& handler) {
     try {
         std::forward<F>(handler)();
     } catch (const std::exception& e) {
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         showUncaught(e);
     }
 }

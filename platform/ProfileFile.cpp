@@ -22,8 +22,7 @@ QString decode(const QByteArray& bytes) {
 
 ProfileText ProfileFile::load() const {
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return ProfileText();
+    if (!file.open(QIODevice::ReadOnly)) return ProfileText();
     return ProfileText(decode(file.readAll()));
 }
 
@@ -37,8 +36,7 @@ void ProfileFile::store(const ProfileText& text) {
         throw refused();
     // Through a temporary file and a rename, so a failed write never leaves half a file.
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.text().toUtf8()) < 0 ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.text().toUtf8()) < 0 || !file.commit())
         throw refused();
 }
 
@@ -47,8 +45,7 @@ QString ProfileFile::readString(const QString& section, const QString& key,
     return load().value(section, key).value_or(defaultValue).left(maxStringLength);
 }
 
-int ProfileFile::readInteger(const QString& section, const QString& key,
-                             int defaultValue) const {
+int ProfileFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
     const auto v = load().value(section, key);
     return v ? parseProfileInteger(*v, defaultValue) : defaultValue;
 }

@@ -6,8 +6,7 @@ namespace {
 
 std::optional<QString> headerName(const QString& line) {
     const QString t = line.trimmed();
-    if (!t.startsWith(QLatin1Char('[')))
-        return std::nullopt;
+    if (!t.startsWith(QLatin1Char('['))) return std::nullopt;
     const int close = t.indexOf(QLatin1Char(']'));
     return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
 }
@@ -19,11 +18,9 @@ bool sameName(const QString& a, const QString& b) {
 // Key and value of a "key=value" line; comments and lines without "=" have none.
 std::optional<std::pair<QString, QString>> entry(const QString& line) {
     const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
-        return std::nullopt;
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) return std::nullopt;
     const int eq = t.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return std::nullopt;
+    if (eq < 0) return std::nullopt;
     return std::pair{t.left(eq).trimmed(), t.mid(eq + 1).trimmed()};
 }
 
@@ -48,14 +45,12 @@ ProfileText::ProfileText(const QString& text) {
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lines_ = normal.split(QLatin1Char('\n'));
-    if (!lines_.isEmpty() && lines_.back().isEmpty())
-        lines_.removeLast();
+    if (!lines_.isEmpty() && lines_.back().isEmpty()) lines_.removeLast();
 }
 
 int ProfileText::findSection(const QString& section) const {
     for (int i = 0; i < lines_.size(); ++i)
-        if (const auto name = headerName(lines_[i]); name && sameName(*name, section))
-            return i;
+        if (const auto name = headerName(lines_[i]); name && sameName(*name, section)) return i;
     return -1;
 }
 
@@ -69,30 +64,25 @@ int ProfileText::sectionEnd(int header) const {
 int ProfileText::findKey(int header, const QString& key) const {
     const int end = sectionEnd(header);
     for (int i = header + 1; i < end; ++i)
-        if (const auto e = entry(lines_[i]); e && sameName(e->first, key))
-            return i;
+        if (const auto e = entry(lines_[i]); e && sameName(e->first, key)) return i;
     return -1;
 }
 
 std::optional<QString> ProfileText::value(const QString& section, const QString& key) const {
     const int header = findSection(section);
-    if (header < 0)
-        return std::nullopt;
+    if (header < 0) return std::nullopt;
     const int line = findKey(header, key);
-    if (line < 0)
-        return std::nullopt;
+    if (line < 0) return std::nullopt;
     return unquoted(entry(lines_[line])->second);
 }
 
 QStringList ProfileText::sectionEntries(const QString& section) const {
     QStringList result;
     const int header = findSection(section);
-    if (header < 0)
-        return result;
+    if (header < 0) return result;
     const int end = sectionEnd(header);
     for (int i = header + 1; i < end; ++i)
-        if (entry(lines_[i]))
-            result << lines_[i].trimmed();
+        if (entry(lines_[i])) result << lines_[i].trimmed();
     return result;
 }
 
@@ -116,8 +106,7 @@ void ProfileText::setValue(const QString& section, const QString& key, const QSt
 
 void ProfileText::eraseSection(const QString& section) {
     const int header = findSection(section);
-    if (header >= 0)
-        lines_.erase(lines_.begin() + header, lines_.begin() + sectionEnd(header));
+    if (header >= 0) lines_.erase(lines_.begin() + header, lines_.begin() + sectionEnd(header));
 }
 
 QString ProfileText::text() const {
@@ -133,8 +122,7 @@ int parseProfileInteger(const QString& text, int defaultValue) {
     if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
         const QString digits = t.mid(2);
         const qulonglong v = digits.isEmpty() ? 0 : digits.toULongLong(&ok, 16);
-        if (!ok || v > 0xFFFFFFFFull)
-            return defaultValue;
+        if (!ok || v > 0xFFFFFFFFull) return defaultValue;
         return static_cast<int>(static_cast<quint32>(v));
     }
     const int v = t.toInt(&ok, 10);

@@ -13,8 +13,7 @@ std::unique_ptr<Prompter>& current() {
 
 Prompter& prompter() {
     auto& p = current();
-    if (!p)
-        p = makeQtPrompter();
+    if (!p) p = makeQtPrompter();
     return *p;
 }
 

@@ -27,10 +27,10 @@ enum Button : unsigned {
 
 struct FileDialogRequest {
     QString caption;
-    QString filter;       // Windows-style "Name|*.a;*.b|Other|*.c"
-    int filterIndex = 1;  // 1-based, as the filters are counted
+    QString filter;      // Windows-style "Name|*.a;*.b|Other|*.c"
+    int filterIndex = 1; // 1-based, as the filters are counted
     QString directory;
-    QString fileName;     // proposed name (save) or empty
+    QString fileName; // proposed name (save) or empty
     QString defaultSuffix;
 };
 

@@ -17,7 +17,9 @@ namespace nib {
 
 namespace {
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 
 QMessageBox::Icon iconFor(MessageKind kind) {
     switch (kind) {
@@ -42,18 +44,15 @@ std::optional<FileDialogResult> runFileDialog(const FileDialogRequest& r, bool s
     dialog.setNameFilters(filters);
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[r.filterIndex - 1]);
-    if (!r.fileName.isEmpty())
-        dialog.selectFile(r.fileName);
-    if (!r.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(r.defaultSuffix);
-    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Enregistrer")
-                                                  : QStringLiteral("&Ouvrir"));
+    if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+    if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);
+    dialog.setLabelText(QFileDialog::Accept,
+                        save ? QStringLiteral("&Enregistrer") : QStringLiteral("&Ouvrir"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Type :"));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Dossier :"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     FileDialogResult result;
     result.fileName = dialog.selectedFiles().first();
     result.filterIndex = std::max<int>(1, filters.indexOf(dialog.selectedNameFilter()) + 1);
@@ -81,14 +80,12 @@ public:
             if (buttons & c.button) {
                 auto* b = box.addButton(QString::fromUtf8(c.label), c.role);
                 made.append({b, c.button});
-                if (c.button == ButtonCancel)
-                    box.setEscapeButton(b);
+                if (c.button == ButtonCancel) box.setEscapeButton(b);
             }
         }
         box.exec();
         for (const auto& [widget, button] : made)
-            if (box.clickedButton() == widget)
-                return button;
+            if (box.clickedButton() == widget) return button;
         return (buttons & ButtonCancel) ? ButtonCancel : (buttons & ButtonNo) ? ButtonNo : ButtonOk;
     }
 
@@ -101,8 +98,7 @@ public:
         dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
         dialog.setOkButtonText(QStringLiteral("OK"));
         dialog.setCancelButtonText(QStringLiteral("Annuler"));
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.textValue();
     }
 
@@ -117,16 +113,14 @@ public:
     std::optional<QColor> color(const QColor& initial) override {
         QColorDialog dialog(initial, dialogParent());
         dialog.setWindowTitle(QStringLiteral("Couleur"));
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.selectedColor();
     }
 
     std::optional<FontChoice> font(const FontChoice& initial) override {
         QFontDialog dialog(initial.font, dialogParent());
         dialog.setWindowTitle(QStringLiteral("Police"));
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         // Qt's font dialog has no colour; the colour is handed back unchanged.
         return FontChoice{dialog.selectedFont(), initial.color};
     }
@@ -148,6 +142,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<Prompter> makeQtPrompter(QWidget*) { return std::make_unique<QtPrompter>(); }
+std::unique_ptr<Prompter> makeQtPrompter(QWidget*) {
+    return std::make_unique<QtPrompter>();
+}
 
 } // namespace nib

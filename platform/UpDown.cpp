@@ -36,6 +36,8 @@ void UpDown::setPosition(int value) {
     buddy_->setText(QString::number(std::clamp(value, min_, max_)));
 }
 
-void UpDown::stepBy(int steps) { setPosition(position() + steps); }
+void UpDown::stepBy(int steps) {
+    setPosition(position() + steps);
+}
 
 } // namespace nib

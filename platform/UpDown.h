@@ -17,7 +17,7 @@ public:
     void setPosition(int value); // writes the buddy's text
     int minimum() const { return min_; }
     int maximum() const { return max_; }
-    void stepBy(int steps);      // no wrapping
+    void stepBy(int steps); // no wrapping
 
 private:
     QLineEdit* buddy_;

@@ -33,9 +33,9 @@ struct CharFormat {
     VerticalPosition vertical = VerticalPosition::None;
     bool autoColor = true; // text in the window-text colour
     QColor color;
-    QColor backColor;      // invalid when the background is automatic
+    QColor backColor; // invalid when the background is automatic
     QString faceName;
-    int heightTwips = 0;   // size in twentieths of a point
+    int heightTwips = 0; // size in twentieths of a point
 
     int sizePoints() const { return heightTwips / 20; }
 };
@@ -65,7 +65,9 @@ struct ParaFormat {
 
 // Document layout units per point: the text layout works in pixels at 96 per inch.
 constexpr double kLayoutUnitsPerPoint = 96.0 / 72.0;
-inline double twipsToLayout(int twips) { return twips / 20.0 * kLayoutUnitsPerPoint; }
+inline double twipsToLayout(int twips) {
+    return twips / 20.0 * kLayoutUnitsPerPoint;
+}
 inline int layoutToTwips(double units) {
     const double t = units / kLayoutUnitsPerPoint * 20.0;
     return static_cast<int>(t < 0 ? t - 0.5 : t + 0.5);

@@ -13,13 +13,13 @@ CharFormat charFormatFromQt(const QTextCharFormat& f, const QFont& defaultFont) 
     CharFormat c;
     c.mask = CFM_ALL;
     if (f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold
-                                                : defaultFont.bold())
+                                               : defaultFont.bold())
         c.styles |= fsBold;
     if (f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : defaultFont.italic())
         c.styles |= fsItalic;
-    if (f.fontUnderline() || (!f.hasProperty(QTextFormat::TextUnderlineStyle) &&
-                              !f.hasProperty(QTextFormat::FontUnderline) &&
-                              defaultFont.underline()))
+    if (f.fontUnderline() ||
+        (!f.hasProperty(QTextFormat::TextUnderlineStyle) &&
+         !f.hasProperty(QTextFormat::FontUnderline) && defaultFont.underline()))
         c.styles |= fsUnderline;
     if (f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : defaultFont.strikeOut())
         c.styles |= fsStrikeOut;
@@ -41,37 +41,28 @@ CharFormat charFormatFromQt(const QTextCharFormat& f, const QFont& defaultFont) 
         c.backColor = f.background().color();
     const QStringList families = f.fontFamilies().toStringList();
     c.faceName = !families.isEmpty() ? families.first() : defaultFont.family();
-    const double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize()
-                                                                    : defaultFont.pointSizeF();
+    const double points =
+        f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : defaultFont.pointSizeF();
     c.heightTwips = static_cast<int>(std::lround(points * 20.0));
     return c;
 }
 
 QTextCharFormat qtCharFormatFrom(const CharFormat& c) {
     QTextCharFormat f;
-    if (c.mask & CFM_BOLD)
-        f.setFontWeight((c.styles & fsBold) ? QFont::Bold : QFont::Normal);
-    if (c.mask & CFM_ITALIC)
-        f.setFontItalic(c.styles & fsItalic);
-    if (c.mask & CFM_UNDERLINE)
-        f.setFontUnderline(c.styles & fsUnderline);
-    if (c.mask & CFM_STRIKEOUT)
-        f.setFontStrikeOut(c.styles & fsStrikeOut);
+    if (c.mask & CFM_BOLD) f.setFontWeight((c.styles & fsBold) ? QFont::Bold : QFont::Normal);
+    if (c.mask & CFM_ITALIC) f.setFontItalic(c.styles & fsItalic);
+    if (c.mask & CFM_UNDERLINE) f.setFontUnderline(c.styles & fsUnderline);
+    if (c.mask & CFM_STRIKEOUT) f.setFontStrikeOut(c.styles & fsStrikeOut);
     if (c.mask & CFM_VERTICAL) {
-        f.setVerticalAlignment(c.vertical == VerticalPosition::Subscript
-                                   ? QTextCharFormat::AlignSubScript
-                               : c.vertical == VerticalPosition::Superscript
-                                   ? QTextCharFormat::AlignSuperScript
-                                   : QTextCharFormat::AlignNormal);
+        f.setVerticalAlignment(
+            c.vertical == VerticalPosition::Subscript     ? QTextCharFormat::AlignSubScript
+            : c.vertical == VerticalPosition::Superscript ? QTextCharFormat::AlignSuperScript
+                                                          : QTextCharFormat::AlignNormal);
     }
-    if ((c.mask & CFM_COLOR) && !c.autoColor)
-        f.setForeground(c.color);
-    if ((c.mask & CFM_BACKCOLOR) && c.backColor.isValid())
-        f.setBackground(c.backColor);
-    if (c.mask & CFM_FACE)
-        f.setFontFamilies(QStringList{c.faceName});
-    if (c.mask & CFM_SIZE)
-        f.setFontPointSize(c.heightTwips / 20.0);
+    if ((c.mask & CFM_COLOR) && !c.autoColor) f.setForeground(c.color);
+    if ((c.mask & CFM_BACKCOLOR) && c.backColor.isValid()) f.setBackground(c.backColor);
+    if (c.mask & CFM_FACE) f.setFontFamilies(QStringList{c.faceName});
+    if (c.mask & CFM_SIZE) f.setFontPointSize(c.heightTwips / 20.0);
     return f;
 }
 
@@ -90,12 +81,9 @@ Qt::Alignment qtAlignment(Alignment a) {
 }
 
 Alignment alignmentFromQt(Qt::Alignment a) {
-    if (a & Qt::AlignJustify)
-        return Alignment::Justify;
-    if (a & Qt::AlignHCenter)
-        return Alignment::Center;
-    if (a & (Qt::AlignRight | Qt::AlignTrailing))
-        return Alignment::Right;
+    if (a & Qt::AlignJustify) return Alignment::Justify;
+    if (a & Qt::AlignHCenter) return Alignment::Center;
+    if (a & (Qt::AlignRight | Qt::AlignTrailing)) return Alignment::Right;
     return Alignment::Left;
 }
 
@@ -121,16 +109,13 @@ ParaFormat paraFormatOf(const QTextBlock& block) {
 void applyIndents(QTextBlockFormat& f, const ParaFormat& p, unsigned mask) {
     int start = layoutToTwips(f.leftMargin() + f.textIndent());
     int offset = layoutToTwips(-f.textIndent());
-    if (mask & PFM_STARTINDENT)
-        start = p.startIndentTwips;
-    if (mask & PFM_OFFSET)
-        offset = p.offsetTwips;
+    if (mask & PFM_STARTINDENT) start = p.startIndentTwips;
+    if (mask & PFM_OFFSET) offset = p.offsetTwips;
     if (mask & (PFM_STARTINDENT | PFM_OFFSET)) {
         f.setLeftMargin(twipsToLayout(start + offset));
         f.setTextIndent(-twipsToLayout(offset));
     }
-    if (mask & PFM_RIGHTINDENT)
-        f.setRightMargin(twipsToLayout(p.rightIndentTwips));
+    if (mask & PFM_RIGHTINDENT) f.setRightMargin(twipsToLayout(p.rightIndentTwips));
 }
 
 void clearTextColor(QTextCursor& cursor) {

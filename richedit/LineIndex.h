@@ -28,8 +28,8 @@ private:
     int blockLines(int blockNumber) const;
 
     QTextDocument* document_;
-    std::vector<int> prefix_; // prefix_[b]: display lines before block b
-    int validBlocks_ = 0;     // prefix_ entries [0, validBlocks_] are right
+    std::vector<int> prefix_;   // prefix_[b]: display lines before block b
+    int validBlocks_ = 0;       // prefix_ entries [0, validBlocks_] are right
     int firstProvisional_ = -1; // first block counted before it was laid out
 };
 

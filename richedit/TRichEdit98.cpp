@@ -17,7 +17,9 @@ namespace nib {
 
 namespace {
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
 
 } // namespace
 
@@ -40,10 +42,16 @@ TRichEdit98::TRichEdit98(QWidget* parent)
 
 TRichEdit98::~TRichEdit98() = default;
 
-bool TRichEdit98::modified() const { return document()->isModified(); }
-void TRichEdit98::setModified(bool modified) { document()->setModified(modified); }
+bool TRichEdit98::modified() const {
+    return document()->isModified();
+}
+void TRichEdit98::setModified(bool modified) {
+    document()->setModified(modified);
+}
 
-int TRichEdit98::selStart() const { return textCursor().selectionStart(); }
+int TRichEdit98::selStart() const {
+    return textCursor().selectionStart();
+}
 int TRichEdit98::selLength() const {
     const QTextCursor c = textCursor();
     return c.selectionEnd() - c.selectionStart();
@@ -55,7 +63,9 @@ void TRichEdit98::setSelStart(int start) {
     setTextCursor(c);
 }
 
-void TRichEdit98::setSelLength(int length) { select(selStart(), length); }
+void TRichEdit98::setSelLength(int length) {
+    select(selStart(), length);
+}
 
 void TRichEdit98::select(int start, int length) {
     const int total = textLength();
@@ -81,13 +91,16 @@ void TRichEdit98::replaceSelection(const QString& text) {
     setTextCursor(c);
 }
 
-bool TRichEdit98::canUndo() const { return document()->isUndoAvailable(); }
-bool TRichEdit98::canRedo() const { return document()->isRedoAvailable(); }
+bool TRichEdit98::canUndo() const {
+    return document()->isUndoAvailable();
+}
+bool TRichEdit98::canRedo() const {
+    return document()->isRedoAvailable();
+}
 
 CharFormat TRichEdit98::selCharFormat() const {
     const QTextCursor c = textCursor();
-    if (!c.hasSelection())
-        return charFormatFromQt(currentCharFormat(), document()->defaultFont());
+    if (!c.hasSelection()) return charFormatFromQt(currentCharFormat(), document()->defaultFont());
     // A selection reports the attributes of its first character.
     QTextCursor first(document());
     first.setPosition(c.selectionStart() + 1);
@@ -112,19 +125,16 @@ void TRichEdit98::applyToWord(QTextCursor& cursor) const {
 void TRichEdit98::setSelCharFormat(const CharFormat& format, bool wordRule) {
     QTextCursor c = textCursor();
     const QTextCursor original = c;
-    if (!c.hasSelection() && wordRule)
-        applyToWord(c);
+    if (!c.hasSelection() && wordRule) applyToWord(c);
     const QTextCharFormat f = qtCharFormatFrom(format);
     c.beginEditBlock();
     if (c.hasSelection()) {
         c.mergeCharFormat(f);
-        if ((format.mask & CFM_COLOR) && format.autoColor)
-            clearTextColor(c);
+        if ((format.mask & CFM_COLOR) && format.autoColor) clearTextColor(c);
     } else {
         QTextCharFormat typing = currentCharFormat();
         typing.merge(f);
-        if ((format.mask & CFM_COLOR) && format.autoColor)
-            typing.clearForeground();
+        if ((format.mask & CFM_COLOR) && format.autoColor) typing.clearForeground();
         c.setCharFormat(typing);
     }
     c.endEditBlock();
@@ -151,8 +161,7 @@ void TRichEdit98::setParaFormat(const ParaFormat& format) {
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
         QTextCursor bc(b);
         QTextBlockFormat f = b.blockFormat();
-        if (format.mask & PFM_ALIGNMENT)
-            f.setAlignment(qtAlignment(format.alignment));
+        if (format.mask & PFM_ALIGNMENT) f.setAlignment(qtAlignment(format.alignment));
         applyIndents(f, format, format.mask);
         bc.setBlockFormat(f);
         if (format.mask & PFM_NUMBERING) {
@@ -173,33 +182,44 @@ void TRichEdit98::setParaFormat(const ParaFormat& format) {
                     bc.createList(lf);
             }
         }
-        if (b == last)
-            break;
+        if (b == last) break;
     }
     c.endEditBlock();
 }
 
-int TRichEdit98::lineFromChar(int position) const { return lines_->lineFromChar(position); }
+int TRichEdit98::lineFromChar(int position) const {
+    return lines_->lineFromChar(position);
+}
 int TRichEdit98::lineIndex(int line) const {
     return line < 0 ? lines_->lineStart(caretLine()) : lines_->lineStart(line);
 }
-int TRichEdit98::caretLine() const { return lines_->lineFromChar(selStart()); }
-int TRichEdit98::lineCount() const { return lines_->lineCount(); }
+int TRichEdit98::caretLine() const {
+    return lines_->lineFromChar(selStart());
+}
+int TRichEdit98::lineCount() const {
+    return lines_->lineCount();
+}
 
 int TRichEdit98::statusLineCount() const {
     const int n = lineCount();
     return document()->lastBlock().length() <= 1 ? std::max(0, n - 1) : n;
 }
 
-QString TRichEdit98::text() const { return toPlainText(); }
-int TRichEdit98::textLength() const { return std::max(0, document()->characterCount() - 1); }
+QString TRichEdit98::text() const {
+    return toPlainText();
+}
+int TRichEdit98::textLength() const {
+    return std::max(0, document()->characterCount() - 1);
+}
 
 void TRichEdit98::clearAll() {
     clear();
     lines_->invalidateAll();
 }
 
-bool TRichEdit98::wordWrap() const { return lineWrapMode() != QTextEdit::NoWrap; }
+bool TRichEdit98::wordWrap() const {
+    return lineWrapMode() != QTextEdit::NoWrap;
+}
 
 void TRichEdit98::setWordWrap(bool on) {
     setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
@@ -208,8 +228,7 @@ void TRichEdit98::setWordWrap(bool on) {
 }
 
 void TRichEdit98::setAutoUrlDetect(bool on) {
-    if (on == autoUrl_)
-        return;
+    if (on == autoUrl_) return;
     autoUrl_ = on;
     // Detected links are display formats only: detaching the highlighter removes them.
     urls_->setDocument(on ? document() : nullptr);
@@ -218,8 +237,7 @@ void TRichEdit98::setAutoUrlDetect(bool on) {
 
 QString TRichEdit98::linkAt(const QPoint& viewportPos) const {
     const QString anchor = anchorAt(viewportPos);
-    if (!anchor.isEmpty() || !autoUrl_)
-        return anchor;
+    if (!anchor.isEmpty() || !autoUrl_) return anchor;
     const QTextCursor c = cursorForPosition(viewportPos);
     const QTextBlock block = c.block();
     const QRect caret = cursorRect(c);
@@ -228,15 +246,13 @@ QString TRichEdit98::linkAt(const QPoint& viewportPos) const {
         return {};
     const int inBlock = c.position() - block.position();
     QString link = urlAt(block.text(), inBlock);
-    if (link.isEmpty() && inBlock > 0)
-        link = urlAt(block.text(), inBlock - 1);
+    if (link.isEmpty() && inBlock > 0) link = urlAt(block.text(), inBlock - 1);
     return link;
 }
 
 void TRichEdit98::onCursorMoved() {
     const QTextCursor c = textCursor();
-    if (c.anchor() == lastAnchor_ && c.position() == lastPosition_)
-        return;
+    if (c.anchor() == lastAnchor_ && c.position() == lastPosition_) return;
     lastAnchor_ = c.anchor();
     lastPosition_ = c.position();
     if (redraw_)
@@ -246,17 +262,13 @@ void TRichEdit98::onCursorMoved() {
 }
 
 void TRichEdit98::setRedraw(bool on) {
-    if (on == redraw_)
-        return;
+    if (on == redraw_) return;
     redraw_ = on;
     viewport()->setUpdatesEnabled(on);
-    if (!on)
-        return;
+    if (!on) return;
     viewport()->update();
-    if (std::exchange(changedWhileHidden_, false))
-        emit change();
-    if (std::exchange(movedWhileHidden_, false))
-        emit selectionChange();
+    if (std::exchange(changedWhileHidden_, false)) emit change();
+    if (std::exchange(movedWhileHidden_, false)) emit selectionChange();
 }
 
 void TRichEdit98::mousePressEvent(QMouseEvent* e) {
@@ -266,12 +278,10 @@ void TRichEdit98::mousePressEvent(QMouseEvent* e) {
 
 void TRichEdit98::mouseReleaseEvent(QMouseEvent* e) {
     QTextEdit::mouseReleaseEvent(e);
-    if (e->button() != Qt::LeftButton || pressedLink_.isEmpty())
-        return;
+    if (e->button() != Qt::LeftButton || pressedLink_.isEmpty()) return;
     const QString link = linkAt(e->position().toPoint());
     const bool dragged = textCursor().hasSelection();
-    if (link == pressedLink_ && !dragged)
-        emit urlClick(link);
+    if (link == pressedLink_ && !dragged) emit urlClick(link);
     pressedLink_.clear();
 }
 
@@ -283,8 +293,7 @@ void TRichEdit98::mouseMoveEvent(QMouseEvent* e) {
 
 void TRichEdit98::resizeEvent(QResizeEvent* e) {
     QTextEdit::resizeEvent(e);
-    if (wordWrap())
-        lines_->invalidateAll();
+    if (wordWrap()) lines_->invalidateAll();
 }
 
 } // namespace nib

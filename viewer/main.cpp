@@ -15,8 +15,7 @@ namespace {
 
 bool textMode(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--text") == 0)
-            return true;
+        if (std::strcmp(argv[i], "--text") == 0) return true;
     return false;
 }
 
@@ -49,8 +48,7 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    if (text)
-        return printText(*document);
+    if (text) return printText(*document);
 
     nib::ViewerWindow window(*document);
     window.show();

@@ -26,8 +26,7 @@ bool writeDocument(const TRichEdit98& editor, const QString& path, DocumentForm 
     QByteArray bytes;
     if (form == DocumentForm::Nib) {
         std::optional<std::string> key = askKeyToSave();
-        if (!key)
-            return false;
+        if (!key) return false;
         BusyCursor busy;
         bytes = protectedDocumentBytes(container, editor.streamOut(StreamFormat::Rtf), *key);
         std::fill(key->begin(), key->end(), '\0');

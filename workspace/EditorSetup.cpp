@@ -21,8 +21,7 @@ void ApplyEditorDefaults(TRichEdit98& editor, const EditorDefaults& defaults) {
     editor.setCurrentCharFormat(typing);
     QPalette palette = editor.palette();
     palette.setColor(QPalette::Text, defaults.textColor);
-    if (defaults.backColor.isValid())
-        palette.setColor(QPalette::Base, defaults.backColor);
+    if (defaults.backColor.isValid()) palette.setColor(QPalette::Base, defaults.backColor);
     editor.setPalette(palette);
 }
 

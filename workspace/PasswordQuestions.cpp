@@ -31,16 +31,14 @@ void refuse(const QString& why) {
 
 std::string askKeyToOpen() {
     std::optional<QString> typed = prompter().input(kCaption, QString(), QString(), true);
-    if (!typed)
-        return {};
+    if (!typed) return {};
     return keyOf(*typed).value_or(std::string());
 }
 
 std::optional<std::string> askKeyToSave() {
     for (;;) {
         std::optional<QString> first = prompter().input(kCaption, QString(), QString(), true);
-        if (!first)
-            return std::nullopt;
+        if (!first) return std::nullopt;
         std::optional<QString> second = prompter().input(
             kCaption, QStringLiteral("Confirmez le mot de passe :"), QString(), true);
         if (!second) {

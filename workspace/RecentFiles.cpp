@@ -12,8 +12,7 @@ QStringList AddRecentFile(QStringList list, const QString& path) {
         }
     }
     list.prepend(path);
-    if (list.size() > kMaxRecentFiles)
-        list.resize(kMaxRecentFiles);
+    if (list.size() > kMaxRecentFiles) list.resize(kMaxRecentFiles);
     return list;
 }
 

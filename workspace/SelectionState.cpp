@@ -8,18 +8,25 @@
 namespace nib {
 
 // Points truncated toward zero, as the integer conversion of twips / 20 does.
-static int pointsTruncated(int twips) { return twips / 20; }
+static int pointsTruncated(int twips) {
+    return twips / 20;
+}
 
-int rulerFirstFromTwips(int twips) { return pointsTruncated(twips) + 4; }
-int rulerLeftFromTwips(int twips) { return pointsTruncated(twips); }
-int rulerRightFromTwips(int twips) { return pointsTruncated(twips) + 7; }
+int rulerFirstFromTwips(int twips) {
+    return pointsTruncated(twips) + 4;
+}
+int rulerLeftFromTwips(int twips) {
+    return pointsTruncated(twips);
+}
+int rulerRightFromTwips(int twips) {
+    return pointsTruncated(twips) + 7;
+}
 
 // Start of the display line holding the position.
 static int lineStartOf(const TRichEdit98& editor, int position) {
     const QTextBlock block = editor.document()->findBlock(position);
     const QTextLayout* layout = block.layout();
-    if (!layout || layout->lineCount() == 0)
-        return block.position();
+    if (!layout || layout->lineCount() == 0) return block.position();
     const QTextLine line = layout->lineForTextPosition(position - block.position());
     return block.position() + (line.isValid() ? line.textStart() : 0);
 }
@@ -37,9 +44,8 @@ SelectionState readSelectionState(const TRichEdit98& editor) {
     const int start = editor.selStart();
     s.line = QStringLiteral("L: %1").arg(editor.lineFromChar(start) + 1);
     s.column = QStringLiteral("C: %1").arg(start - lineStartOf(editor, start) + 1);
-    s.counts = QStringLiteral("Car.: %1 / Li.: %2")
-                   .arg(editor.textLength())
-                   .arg(editor.statusLineCount());
+    s.counts =
+        QStringLiteral("Car.: %1 / Li.: %2").arg(editor.textLength()).arg(editor.statusLineCount());
     return s;
 }
 

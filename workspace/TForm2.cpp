@@ -45,8 +45,7 @@ TForm2::TForm2(QWidget* owner) : QWidget(owner, Qt::Window) {
 
 void TForm2::showSnapshotOf(const TRichEdit98& source, const QString& caption) {
     rEditex->clearAll();
-    if (source.textLength() > 0)
-        loadDocumentInto(*rEditex, source.streamOut(StreamFormat::Rtf));
+    if (source.textLength() > 0) loadDocumentInto(*rEditex, source.streamOut(StreamFormat::Rtf));
     rEditex->setModified(false);
     setWindowTitle(caption);
     show();
@@ -64,10 +63,16 @@ void TForm2::placeCaretLike(const TRichEdit98& source) {
     rEditex->setSelStart(std::min(target, rEditex->textLength()));
 }
 
-void TForm2::Copier1Click() { rEditex->copy(); }
+void TForm2::Copier1Click() {
+    rEditex->copy();
+}
 
-void TForm2::Selectionner1Click() { rEditex->selectAll(); }
+void TForm2::Selectionner1Click() {
+    rEditex->selectAll();
+}
 
-void TForm2::PopupMenu1Popup() { Copier1->setEnabled(rEditex->selLength() > 0); }
+void TForm2::PopupMenu1Popup() {
+    Copier1->setEnabled(rEditex->selLength() > 0);
+}
 
 } // namespace nib

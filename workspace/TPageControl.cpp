@@ -19,7 +19,9 @@ TDocumentPage* TPageControl::page(int index) const {
     return qobject_cast<TDocumentPage*>(widget(index));
 }
 
-TDocumentPage* TPageControl::activePage() const { return page(currentIndex()); }
+TDocumentPage* TPageControl::activePage() const {
+    return page(currentIndex());
+}
 
 TRichEdit98* TPageControl::activeEditor() const {
     const TDocumentPage* p = activePage();
@@ -36,8 +38,7 @@ TDocumentPage* TPageControl::addPage(const QString& caption, const QString& hint
 
 void TPageControl::removePage(TDocumentPage* p) {
     const int index = indexOf(p);
-    if (index < 0)
-        return;
+    if (index < 0) return;
     removeTab(index);
     delete p;
 }

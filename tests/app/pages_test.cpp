@@ -99,8 +99,8 @@ TEST_F(PagesTest, WrappedParagraphCountsItsDisplayLines) {
 TEST_F(PagesTest, SelectionEnablesClipboardAndCaseCommands) {
     start();
     type("quelques mots");
-    QAction* needSelection[] = {f().cutButton, f().copyButton, f().majusButton,
-                                f().minusButton, f().CapitButton};
+    QAction* needSelection[] = {f().cutButton, f().copyButton, f().majusButton, f().minusButton,
+                                f().CapitButton};
     for (QAction* a : needSelection)
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     editor().select(0, 8);
@@ -121,8 +121,8 @@ TEST_F(PagesTest, ClosingTheLastPageEmptiesTheWorkspace) {
     EXPECT_EQ(f().Panel1->text(), QString("Nib"));
     for (QMenu* m : {f().Edition1, f().Chercher1, f().Format1})
         EXPECT_FALSE(m->menuAction()->isEnabled()) << m->title().toStdString();
-    for (QAction* a : {f().Close1, f().Enregistrer1, f().saveas, f().Imprimer1,
-                       f().printButton, f().dateButton, f().surlignButton, f().saveButton})
+    for (QAction* a : {f().Close1, f().Enregistrer1, f().saveas, f().Imprimer1, f().printButton,
+                       f().dateButton, f().surlignButton, f().saveButton})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
 }
 
@@ -175,9 +175,9 @@ TEST_F(PagesTest, RulerShowsIndentsWithItsOffsets) {
     type("retrait");
     ParaFormat p;
     p.mask = PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT;
-    p.startIndentTwips = 730;  // 36.5 pt
-    p.offsetTwips = -150;      // -7.5 pt: truncated toward zero
-    p.rightIndentTwips = 400;  // 20 pt
+    p.startIndentTwips = 730; // 36.5 pt
+    p.offsetTwips = -150;     // -7.5 pt: truncated toward zero
+    p.rightIndentTwips = 400; // 20 pt
     editor().setParaFormat(p);
     editor().setSelStart(3);
     processEvents();

@@ -28,14 +28,14 @@ TEST(ProfileText, ReadsWithTheProfileRules) {
         const char* key;
         std::optional<QString> expected;
     } cases[] = {
-        {"user", "sbar", QStringLiteral("0")},    // any case; first key wins; trimmed
+        {"user", "sbar", QStringLiteral("0")}, // any case; first key wins; trimmed
         {"USER", "SBAR", QStringLiteral("0")},
-        {"user", "empty", QString()},              // present and empty
+        {"user", "empty", QString()}, // present and empty
         {"user", "quoted", QStringLiteral("  spaced  ")},
         {"user", "missing", std::nullopt},
         {"nowhere", "sbar", std::nullopt},
         {"editor", "titre", QStringLiteral("Nib = éditeur")}, // after the first "="
-        {"editor", "sbar", std::nullopt},          // keys belong to their section
+        {"editor", "sbar", std::nullopt},                     // keys belong to their section
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -74,7 +74,8 @@ TEST(ProfileText, WritesInPlaceAndKeepsTheRest) {
 
 TEST(ProfileText, ALineBreakInAValueCannotForgeAKey) {
     ProfileText t;
-    t.setValue(QStringLiteral("mru"), QStringLiteral("0"), QStringLiteral("/a\n[user]\r\ninstance=0"));
+    t.setValue(QStringLiteral("mru"), QStringLiteral("0"),
+               QStringLiteral("/a\n[user]\r\ninstance=0"));
     const ProfileText reread(t.text());
     EXPECT_FALSE(reread.value(QStringLiteral("user"), QStringLiteral("instance")));
     EXPECT_EQ(reread.sectionEntries(QStringLiteral("mru")).size(), 1);
@@ -91,11 +92,20 @@ TEST(ProfileInteger, ParsesDecimalAndHexadecimal) {
         const char* text;
         int expected;
     } cases[] = {
-        {"12", 12},          {"-7", -7},           {" 42 ", 42},
-        {"0x1F", 31},        {"0XfF", 255},        {"0xFFFFFFFF", -1},
-        {"-2147483643", -2147483643},              {"0x80000005", -2147483643},
-        {"abc", 99},         {"12abc", 99},        {"", 99},
-        {"0x", 99},          {"0x1FFFFFFFF", 99},  {"99999999999", 99},
+        {"12", 12},
+        {"-7", -7},
+        {" 42 ", 42},
+        {"0x1F", 31},
+        {"0XfF", 255},
+        {"0xFFFFFFFF", -1},
+        {"-2147483643", -2147483643},
+        {"0x80000005", -2147483643},
+        {"abc", 99},
+        {"12abc", 99},
+        {"", 99},
+        {"0x", 99},
+        {"0x1FFFFFFFF", 99},
+        {"99999999999", 99},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseProfileInteger(QString::fromLatin1(c.text), 99), c.expected) << c.text;
@@ -109,8 +119,9 @@ protected:
 
 TEST_F(ProfileFileTest, EveryWriteReachesTheFileAndReadsBack) {
     ProfileFile f(path);
-    EXPECT_EQ(f.readString(QStringLiteral("editor"), QStringLiteral("titre"), QStringLiteral("Nib")),
-              QStringLiteral("Nib"));
+    EXPECT_EQ(
+        f.readString(QStringLiteral("editor"), QStringLiteral("titre"), QStringLiteral("Nib")),
+        QStringLiteral("Nib"));
     EXPECT_FALSE(QFile::exists(path)); // reading makes no file
 
     f.writeString(QStringLiteral("editor"), QStringLiteral("titre"), QString());
@@ -120,9 +131,11 @@ TEST_F(ProfileFileTest, EveryWriteReachesTheFileAndReadsBack) {
               "[editor]\ntitre=\nTBcolor=-2147483643\n[user]\nsbar=0\n");
 
     const ProfileFile other(path); // a second reader sees the writes at once
-    EXPECT_EQ(other.readString(QStringLiteral("editor"), QStringLiteral("titre"), QStringLiteral("Nib")),
-              QString());
-    EXPECT_EQ(other.readInteger(QStringLiteral("editor"), QStringLiteral("TBcolor"), 0), -2147483643);
+    EXPECT_EQ(
+        other.readString(QStringLiteral("editor"), QStringLiteral("titre"), QStringLiteral("Nib")),
+        QString());
+    EXPECT_EQ(other.readInteger(QStringLiteral("editor"), QStringLiteral("TBcolor"), 0),
+              -2147483643);
     EXPECT_FALSE(other.readBool(QStringLiteral("user"), QStringLiteral("sbar"), true));
     EXPECT_TRUE(other.readBool(QStringLiteral("user"), QStringLiteral("missing"), true));
 }
@@ -138,7 +151,8 @@ TEST_F(ProfileFileTest, BooleansAreIntegers) {
     const ProfileFile f(path);
     EXPECT_TRUE(f.readBool(QStringLiteral("user"), QStringLiteral("a"), false));
     EXPECT_FALSE(f.readBool(QStringLiteral("user"), QStringLiteral("b"), true));
-    EXPECT_TRUE(f.readBool(QStringLiteral("user"), QStringLiteral("c"), true)); // unreadable: default
+    EXPECT_TRUE(
+        f.readBool(QStringLiteral("user"), QStringLiteral("c"), true)); // unreadable: default
     EXPECT_FALSE(f.readBool(QStringLiteral("user"), QStringLiteral("c"), false));
 }
 
@@ -158,11 +172,13 @@ TEST_F(ProfileFileTest, RefusedWritesRaiseTheErrorAndLeaveTheFile) {
     EXPECT_EQ(temp.read(QStringLiteral("nib.ini")), before);
 
     ProfileFile noFolder(temp.path(QStringLiteral("missing/nib.ini")));
-    EXPECT_THROW(noFolder.writeBool(QStringLiteral("user"), QStringLiteral("sbar"), false), NibError);
+    EXPECT_THROW(noFolder.writeBool(QStringLiteral("user"), QStringLiteral("sbar"), false),
+                 NibError);
 }
 
 TEST_F(ProfileFileTest, AFileInAnEightBitCodePageStillReads) {
-    temp.write(QStringLiteral("nib.ini"), "[editor]\ntitre=\xC9" "diteur\n");
+    temp.write(QStringLiteral("nib.ini"), "[editor]\ntitre=\xC9"
+                                          "diteur\n");
     EXPECT_EQ(ProfileFile(path).readString(QStringLiteral("editor"), QStringLiteral("titre"), {}),
               QStringLiteral("Éditeur"));
 }

@@ -37,6 +37,8 @@ void GuiTest::TearDown() {
     prompter_ = nullptr;
 }
 
-void GuiTest::processEvents() { QApplication::processEvents(); }
+void GuiTest::processEvents() {
+    QApplication::processEvents();
+}
 
 } // namespace nib::test

@@ -15,8 +15,8 @@ static Question ask(const char* kind, const QString& caption = {}, const QString
 Answer ScriptedPrompter::next(const Question& q) {
     asked.push_back(q);
     if (answers.empty()) {
-        ADD_FAILURE() << "unexpected " << q.kind.toStdString() << ": "
-                      << q.caption.toStdString() << " / " << q.text.toStdString();
+        ADD_FAILURE() << "unexpected " << q.kind.toStdString() << ": " << q.caption.toStdString()
+                      << " / " << q.text.toStdString();
         return Answer::cancel();
     }
     Answer a = std::move(answers.front());
@@ -27,8 +27,7 @@ Answer ScriptedPrompter::next(const Question& q) {
 QStringList ScriptedPrompter::messages() const {
     QStringList texts;
     for (const auto& q : asked)
-        if (q.kind == QLatin1String("message"))
-            texts << q.text;
+        if (q.kind == QLatin1String("message")) texts << q.text;
     return texts;
 }
 
@@ -73,15 +72,13 @@ std::optional<FontChoice> ScriptedPrompter::font(const FontChoice& initial) {
 
 bool ScriptedPrompter::print(QPrinter& printer) {
     const Answer a = next(ask("print"));
-    if (a.onPrinter)
-        a.onPrinter(printer);
+    if (a.onPrinter) a.onPrinter(printer);
     return a.accepted;
 }
 
 bool ScriptedPrompter::pageSetup(QPrinter& printer) {
     const Answer a = next(ask("pageSetup"));
-    if (a.onPrinter)
-        a.onPrinter(printer);
+    if (a.onPrinter) a.onPrinter(printer);
     return a.accepted;
 }
 

@@ -13,30 +13,49 @@ namespace nib::test {
 struct Question {
     QString kind; // "message", "input", "open", "save", "color", "font", "print", "pageSetup"
     QString caption;
-    QString text;             // message text, input prompt, or file dialog filter
-    unsigned buttons = 0;     // message boxes
+    QString text;         // message text, input prompt, or file dialog filter
+    unsigned buttons = 0; // message boxes
     MessageKind messageKind = MessageKind::Information;
-    int filterIndex = 0;      // file dialogs
-    QString fileName;         // file dialogs: the proposed name
-    bool masked = false;      // input boxes
+    int filterIndex = 0; // file dialogs
+    QString fileName;    // file dialogs: the proposed name
+    bool masked = false; // input boxes
 };
 
 struct Answer {
-    Button button = ButtonOk;      // message boxes
-    std::optional<QString> text;   // input boxes (nullopt: cancelled)
+    Button button = ButtonOk;    // message boxes
+    std::optional<QString> text; // input boxes (nullopt: cancelled)
     std::optional<FileDialogResult> file;
     std::optional<QColor> color;
     std::optional<FontChoice> font;
-    bool accepted = true;          // print and page setup
+    bool accepted = true;                     // print and page setup
     std::function<void(QPrinter&)> onPrinter; // print and page setup: what the user changes
 
-    static Answer button_(Button b) { Answer a; a.button = b; return a; }
-    static Answer text_(const QString& t) { Answer a; a.text = t; return a; }
-    static Answer cancel() { Answer a; a.button = ButtonCancel; a.accepted = false; return a; }
-    static Answer file_(const QString& name, int filterIndex = 1) {
-        Answer a; a.file = FileDialogResult{name, filterIndex}; return a;
+    static Answer button_(Button b) {
+        Answer a;
+        a.button = b;
+        return a;
     }
-    static Answer color_(const QColor& c) { Answer a; a.color = c; return a; }
+    static Answer text_(const QString& t) {
+        Answer a;
+        a.text = t;
+        return a;
+    }
+    static Answer cancel() {
+        Answer a;
+        a.button = ButtonCancel;
+        a.accepted = false;
+        return a;
+    }
+    static Answer file_(const QString& name, int filterIndex = 1) {
+        Answer a;
+        a.file = FileDialogResult{name, filterIndex};
+        return a;
+    }
+    static Answer color_(const QColor& c) {
+        Answer a;
+        a.color = c;
+        return a;
+    }
 };
 
 class ScriptedPrompter : public Prompter {
@@ -45,7 +64,10 @@ public:
     std::deque<Answer> answers;
     int beeps = 0;
 
-    ScriptedPrompter& then(Answer a) { answers.push_back(std::move(a)); return *this; }
+    ScriptedPrompter& then(Answer a) {
+        answers.push_back(std::move(a));
+        return *this;
+    }
     // Messages only: the texts of the message boxes shown, in order.
     QStringList messages() const;
 

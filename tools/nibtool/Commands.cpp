@@ -9,9 +9,13 @@ static std::vector<Command>& table() {
     return all;
 }
 
-void registerCommand(Command command) { table().push_back(std::move(command)); }
+void registerCommand(Command command) {
+    table().push_back(std::move(command));
+}
 
-const std::vector<Command>& commands() { return table(); }
+const std::vector<Command>& commands() {
+    return table();
+}
 
 int fail(const std::string& message) {
     std::cerr << "nibtool: " << message << '\n';
