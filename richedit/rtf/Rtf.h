@@ -20,6 +20,15 @@ enum RtfImageProperty {
     RtfObjectGroup,   // QByteArray: a whole {\object ...} group, written back unchanged
 };
 
+// Hidden text (\v) read from RTF. The editor never shows it, so it rides on the format
+// of the visible text beside it and a save writes it back in place. Each value is a
+// QVariantList alternating a run's QString text and its QTextFormat (a char format).
+enum RtfHiddenProperty {
+    RtfHiddenBefore = QTextFormat::UserProperty + 0x4E10, // char format: runs before this text
+    RtfHiddenAfter,                                       // char format: runs after this text
+    RtfHiddenAtEnd, // block format: runs that make up an otherwise empty paragraph
+};
+
 // Whether bytes are RTF: "{\rtf" at the start, after blanks.
 bool isRtf(QByteArrayView data);
 

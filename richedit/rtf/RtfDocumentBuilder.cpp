@@ -1,12 +1,15 @@
 #include "richedit/rtf/RtfDocumentBuilder.h"
 
 #include "richedit/CharFormat.h"
+#include "richedit/rtf/Rtf.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
 
 #include <algorithm>
+#include <utility>
 
 namespace nib::rtf {
 
@@ -73,13 +76,56 @@ void DocumentBuilder::text(const QString& text, const QTextCharFormat& format,
                            const ParaState& para, bool marker) {
     if (!open_) openParagraph(para.tableDepth());
     if (marker && markerStart_ < 0) markerStart_ = cursor_.position();
-    cursor_.insertText(text, format);
+    if (hidden_.isEmpty()) {
+        cursor_.insertText(text, format);
+    } else {
+        // Only the first character carries the runs, so text typed later next to it
+        // does not take them along.
+        const qsizetype first = text.size() > 1 && text[0].isHighSurrogate() ? 2 : 1;
+        cursor_.insertText(text.left(first), carryHidden(format));
+        if (text.size() > first) cursor_.insertText(text.mid(first), format);
+    }
     if (marker) markerEnd_ = cursor_.position();
 }
 
 void DocumentBuilder::image(const QTextImageFormat& format, const ParaState& para) {
     if (!open_) openParagraph(para.tableDepth());
-    cursor_.insertImage(format);
+    cursor_.insertImage(carryHidden(format).toImageFormat());
+}
+
+void DocumentBuilder::hidden(const QString& text, const QTextCharFormat& format) {
+    hidden_.append(text);
+    hidden_.append(QVariant(static_cast<const QTextFormat&>(format)));
+}
+
+QTextCharFormat DocumentBuilder::carryHidden(const QTextCharFormat& format) {
+    if (hidden_.isEmpty()) return format;
+    QTextCharFormat carrier = format;
+    carrier.setProperty(RtfHiddenBefore, std::exchange(hidden_, {}));
+    return carrier;
+}
+
+// The paragraph's last character carries the runs; an empty paragraph keeps them in
+// its block format.
+void DocumentBuilder::hiddenAtEnd(const QTextBlock& block) {
+    if (hidden_.isEmpty() || !block.isValid()) return;
+    if (block.length() <= 1) {
+        QTextBlockFormat f = block.blockFormat();
+        f.setProperty(RtfHiddenAtEnd, f.property(RtfHiddenAtEnd).toList() + hidden_);
+        QTextCursor(block).setBlockFormat(f);
+        hidden_.clear();
+        return;
+    }
+    int last = block.position() + block.length() - 2;
+    if (last > block.position() && doc_.characterAt(last).isLowSurrogate()) --last;
+    QTextCursor c(&doc_);
+    c.setPosition(last);
+    c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    QTextCharFormat f = c.charFormat(); // the format before the cursor: the last character's
+    QTextCharFormat extra;
+    extra.setProperty(RtfHiddenAfter, f.property(RtfHiddenAfter).toList() + hidden_);
+    c.mergeCharFormat(extra);
+    hidden_.clear();
 }
 
 void DocumentBuilder::endParagraph(const ParaState& para, const ListRef& list) {
@@ -125,6 +171,7 @@ void DocumentBuilder::finish(const ParaState& para, const ListRef& list) {
     if (open_) closeParagraph(para, list);
     while (!tables_.empty())
         closeTable();
+    hiddenAtEnd(doc_.lastBlock());
 }
 
 void DocumentBuilder::openParagraph(int depth) {
@@ -145,6 +192,7 @@ void DocumentBuilder::closeParagraph(const ParaState& para, const ListRef& list)
     }
     markerStart_ = markerEnd_ = -1;
     cursor_.setBlockFormat(blockFormatFor(para, inList));
+    hiddenAtEnd(cursor_.block());
     if (!inList) {
         // A bullet list shows the same whether it goes on after other text or starts again,
         // and the document model marks every item of a list dirty for each item added:

@@ -8,11 +8,13 @@
 #include <QTextCursor>
 #include <QTextImageFormat>
 #include <QTextListFormat>
+#include <QVariantList>
 
 #include <map>
 #include <string>
 #include <vector>
 
+class QTextBlock;
 class QTextDocument;
 class QTextList;
 class QTextTable;
@@ -37,6 +39,9 @@ public:
     void text(const QString& text, const QTextCharFormat& format, const ParaState& para,
               bool marker = false);
     void image(const QTextImageFormat& format, const ParaState& para);
+    // Hidden text: kept on the format of the next visible text, or of the paragraph's
+    // end when none follows in the paragraph.
+    void hidden(const QString& text, const QTextCharFormat& format);
     void endParagraph(const ParaState& para, const ListRef& list);
     void endCell(int depth, const ParaState& para, const ListRef& list);
     void endRow(int depth, const std::vector<int>& cellRightTwips);
@@ -60,11 +65,14 @@ private:
     void openTable();
     void closeTable();
     void enterCell(Table& t);
+    QTextCharFormat carryHidden(const QTextCharFormat& format);
+    void hiddenAtEnd(const QTextBlock& block);
 
     QTextDocument& doc_;
     QTextCursor cursor_;
     bool fresh_ = true; // the cursor's block is empty and belongs to no paragraph yet
     bool open_ = false;
+    QVariantList hidden_; // hidden runs waiting for the text that carries them
     int markerStart_ = -1;
     int markerEnd_ = -1;
     std::vector<Table> tables_;

@@ -220,7 +220,7 @@ void Reader::textBytes(std::string_view bytes) {
     }
     switch (top().dest) {
     case Destination::Body:
-        if (top().chr.hidden || top().objectResult) return;
+        if (top().objectResult) return;
         if (highSurrogate_) {
             decodePending();
             absorbedBySurrogate();
@@ -246,7 +246,7 @@ void Reader::unicode(int value) {
     const char16_t c = static_cast<char16_t>(value < 0 ? value + 65536 : value);
     const GroupState& g = top();
     if (g.dest == Destination::Body) {
-        if (!g.chr.hidden && !g.objectResult) {
+        if (!g.objectResult) {
             decodePending();
             if (QChar::isHighSurrogate(c)) {
                 absorbedBySurrogate();

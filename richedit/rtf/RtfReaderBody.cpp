@@ -94,7 +94,7 @@ void Reader::decodePending() {
 
 void Reader::appendChar(char16_t c) {
     const GroupState& g = top();
-    if (g.dest != Destination::Body || g.chr.hidden || g.objectResult) return;
+    if (g.dest != Destination::Body || g.objectResult) return;
     decodePending();
     if (absorbedBySurrogate()) return;
     pendingText_.append(QChar(c));
@@ -112,7 +112,10 @@ bool Reader::absorbedBySurrogate() {
 void Reader::flush() {
     decodePending();
     if (pendingText_.isEmpty()) return;
-    builder_.text(pendingText_, charFormat(), top().para, top().marker);
+    if (top().chr.hidden)
+        builder_.hidden(pendingText_, charFormat());
+    else
+        builder_.text(pendingText_, charFormat(), top().para, top().marker);
     pendingText_.clear();
 }
 

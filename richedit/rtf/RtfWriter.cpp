@@ -120,6 +120,14 @@ void Writer::collectFormat(const QTextCharFormat& f) {
     if (!families.isEmpty()) fontIndex(families.first());
     if (f.hasProperty(QTextFormat::ForegroundBrush)) colorIndex(f.foreground());
     if (f.hasProperty(QTextFormat::BackgroundBrush)) colorIndex(f.background());
+    collectHidden(f.property(RtfHiddenBefore));
+    collectHidden(f.property(RtfHiddenAfter));
+}
+
+void Writer::collectHidden(const QVariant& runs) {
+    const QVariantList list = runs.toList();
+    for (qsizetype i = 1; i < list.size(); i += 2)
+        collectFormat(list[i].value<QTextFormat>().toCharFormat());
 }
 
 void Writer::collect(const QTextFrame* frame) {
@@ -135,6 +143,7 @@ void Writer::collect(const QTextFrame* frame) {
         }
         for (auto f = block.begin(); !f.atEnd(); ++f)
             collectFormat(f.fragment().charFormat());
+        collectHidden(block.blockFormat().property(RtfHiddenAtEnd));
     }
 }
 
@@ -357,6 +366,7 @@ void Writer::writeParagraphProps(const QTextBlock& block, int depth) {
 void Writer::writeBlock(const QTextBlock& block, int depth, std::string_view ending) {
     writeParagraphProps(block, depth);
     writeRuns(block);
+    writeHidden(block.blockFormat().property(RtfHiddenAtEnd));
     // Some readers take the paragraph end into a raised run that is still open.
     if (props_.vertical != 0) {
         out_.append("\\nosupersub");
@@ -434,9 +444,21 @@ void Writer::writeRuns(const QTextBlock& block) {
         props_ = beforeLink;
         openLink.clear();
     };
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
+    std::vector<QTextFragment> fragments;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        fragments.push_back(it.fragment());
+    // Editing can split the carrier of hidden runs into fragments that all hold them:
+    // they are written once, before the first or after the last of those.
+    const auto hiddenOf = [&](std::size_t i, int property) {
+        return i < fragments.size() ? fragments[i].charFormat().property(property) : QVariant();
+    };
+    for (std::size_t i = 0; i < fragments.size(); ++i) {
+        const QTextFragment& fragment = fragments[i];
         const QTextCharFormat f = fragment.charFormat();
+        const QVariant before = f.property(RtfHiddenBefore);
+        if (i == 0 || before != hiddenOf(i - 1, RtfHiddenBefore)) writeHidden(before);
+        const QVariant after = f.property(RtfHiddenAfter);
+        const bool writeAfter = after != hiddenOf(i + 1, RtfHiddenAfter);
         const QString href = f.isAnchor() ? f.anchorHref() : QString();
         if (href != openLink) {
             closeLink();
@@ -449,14 +471,28 @@ void Writer::writeRuns(const QTextBlock& block) {
             }
         }
         if (f.isImageFormat()) {
-            for (int i = 0; i < fragment.length(); ++i)
+            for (int n = 0; n < fragment.length(); ++n)
                 writeImage(f.toImageFormat());
-            continue;
+        } else {
+            writeProps(f);
+            writeText(fragment.text());
         }
-        writeProps(f);
-        writeText(fragment.text());
+        if (writeAfter) writeHidden(after);
     }
     closeLink();
+}
+
+void Writer::writeHidden(const QVariant& runs) {
+    const QVariantList list = runs.toList();
+    if (list.size() < 2) return;
+    const Props outside = props_;
+    out_.append("{\\v ");
+    for (qsizetype i = 0; i + 1 < list.size(); i += 2) {
+        writeProps(list[i + 1].value<QTextFormat>().toCharFormat());
+        writeText(list[i].toString());
+    }
+    out_.push_back('}');
+    props_ = outside;
 }
 
 void Writer::writeText(QStringView text) {

@@ -43,6 +43,7 @@ private:
 
     void collect(const QTextFrame* frame);
     void collectFormat(const QTextCharFormat& f);
+    void collectHidden(const QVariant& runs);
     int fontIndex(const QString& family);
     int colorIndex(const QBrush& brush);
     void writeHeader();
@@ -54,6 +55,7 @@ private:
     void writeProps(const QTextCharFormat& f);
     void writeText(QStringView text);
     void writeImage(const QTextImageFormat& f);
+    void writeHidden(const QVariant& runs);
     void word(std::string_view w);
     void word(std::string_view w, long long value);
 
