@@ -107,15 +107,15 @@ int create(const Options& o) {
                     "[--password-file PWFILE]");
     nib::TZnStreams container;
     for (std::size_t i = 1; i < o.operands.size(); ++i) {
-        const std::string& spec = o.operands[i];
-        const auto eq = spec.find('=');
-        if (eq == std::string::npos) return fail("'" + spec + "' is not NAME=FILE");
-        const std::string name = storedName(spec.substr(0, eq));
+        const std::string& pair = o.operands[i];
+        const auto eq = pair.find('=');
+        if (eq == std::string::npos) return fail("'" + pair + "' is not NAME=FILE");
+        const std::string name = storedName(pair.substr(0, eq));
         for (const auto& entry : container.Entries())
             if (nib::CompareNames(entry.name, name) == 0)
-                return fail("stream name '" + spec.substr(0, eq) +
+                return fail("stream name '" + pair.substr(0, eq) +
                             "' given twice (names ignore case)");
-        nib::MemoryStream data(readFile(spec.substr(eq + 1)));
+        nib::MemoryStream data(readFile(pair.substr(eq + 1)));
         container.AddStream(name, &data);
     }
     container.Compressed = o.compress;
