@@ -22,6 +22,7 @@ class QToolButton;
 namespace nib {
 
 class TDocumentPage;
+struct SelectionState;
 class TRichPrinter;
 class TFindDialog;
 class TPageControl;
@@ -126,6 +127,8 @@ public:
     void Nouveau1Click();
     void SetupEditor(TRichEdit98& editor);
     void AttachEditorEvents(TRichEdit98& editor);
+    TDocumentPage* addFilePage(const QString& path); // editor set up, nothing read yet
+    void showLoadedPage(TRichEdit98& editor, const SelectionState& state);
     void EditorChange();
     void EditorSelectionChange(TRichEdit98* editor);
     void EditorURLClick(const QString& link);

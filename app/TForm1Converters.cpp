@@ -70,26 +70,12 @@ void TForm1::Importer1Click() {
     if (!choice) return;
 
     BusyWindowGuard guard(this);
-    TDocumentPage* page = PageControl1->addPage(QFileInfo(choice->path).fileName(), choice->path);
-    TRichEdit98* editor = page->attachEditor();
-    nib::SetupEditor(*editor, editorDefaults);
-    UseControlDefaults(*editor);
+    TRichEdit98* editor = addFilePage(choice->path)->editor();
     // A failed import has said why; the page stays, empty.
     ImportWithConverter(choice->path, choice->converterName, *editor);
 
     editor->setModified(false);
-    AttachEditorEvents(*editor);
-    editor->setFocus();
-    editor->setModified(false);
-
-    const SelectionState state = readSelectionState(*editor);
-    sbarPanels[0]->setText(QStringLiteral("L: 1"));
-    sbarPanels[1]->setText(QStringLiteral("C: 1"));
-    sbarPanels[2]->setText(state.counts);
-    sbar->update();
-    rruler1->show();
-    rruler1->setIndents(rruler1->firstIndent(), rruler1->leftIndent(), state.rulerRight);
-    UpdateCommandStates();
+    showLoadedPage(*editor, readSelectionState(*editor));
 }
 
 void TForm1::Exporter1Click() {

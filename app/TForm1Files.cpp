@@ -127,10 +127,8 @@ void TForm1::OpenByExtension(const QString& given, const QString& extension) {
     }
 
     BusyWindowGuard guard(this);
-    TDocumentPage* page = PageControl1->addPage(QFileInfo(path).fileName(), path);
-    TRichEdit98* editor = page->attachEditor();
-    nib::SetupEditor(*editor, editorDefaults);
-    UseControlDefaults(*editor);
+    TDocumentPage* page = addFilePage(path);
+    TRichEdit98* editor = page->editor();
     try {
         const QByteArray content =
             protectedContent ? *protectedContent
@@ -148,17 +146,7 @@ void TForm1::OpenByExtension(const QString& given, const QString& extension) {
     const SelectionState state = readSelectionState(*editor);
     FontSize->setText(QString::number(state.chars.sizePoints()));
     fontname->setEditText(state.chars.faceName);
-    AttachEditorEvents(*editor);
-    editor->setFocus();
-    editor->setModified(false);
-
-    sbarPanels[0]->setText(QStringLiteral("L: 1"));
-    sbarPanels[1]->setText(QStringLiteral("C: 1"));
-    sbarPanels[2]->setText(state.counts);
-    sbar->update();
-    rruler1->show();
-    rruler1->setIndents(rruler1->firstIndent(), rruler1->leftIndent(), state.rulerRight);
-    UpdateCommandStates();
+    showLoadedPage(*editor, state);
 }
 
 std::string TForm1::Str1AskForKey() {

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +43,30 @@ void TForm1::Nouveau1Click() {
 void TForm1::SetupEditor(TRichEdit98& editor) {
     nib::SetupEditor(editor, editorDefaults);
     AttachEditorEvents(editor);
+}
+
+// A new page for the file at `path`, its editor set up with the user's defaults.
+TDocumentPage* TForm1::addFilePage(const QString& path) {
+    TDocumentPage* page = PageControl1->addPage(QFileInfo(path).fileName(), path);
+    TRichEdit98* editor = page->attachEditor();
+    nib::SetupEditor(*editor, editorDefaults);
+    UseControlDefaults(*editor);
+    return page;
+}
+
+// A page just filled from a file: its events are attached only now, so reading never
+// marked it modified; the status bar and ruler show its first position.
+void TForm1::showLoadedPage(TRichEdit98& editor, const SelectionState& state) {
+    AttachEditorEvents(editor);
+    editor.setFocus();
+    editor.setModified(false);
+    sbarPanels[0]->setText(QStringLiteral("L: 1"));
+    sbarPanels[1]->setText(QStringLiteral("C: 1"));
+    sbarPanels[2]->setText(state.counts);
+    sbar->update();
+    rruler1->show();
+    rruler1->setIndents(rruler1->firstIndent(), rruler1->leftIndent(), state.rulerRight);
+    UpdateCommandStates();
 }
 
 void TForm1::AttachEditorEvents(TRichEdit98& editor) {
