@@ -9,9 +9,18 @@
 
 namespace nib {
 
+struct CompressOptions {
+    // Threads that parse the input's 1 MiB segments side by side; 0 takes one per core. The
+    // output is the same for every count.
+    int threads = 0;
+};
+
 // Compresses the source from its position to its end, writing the size field and the bit
-// stream at the destination's position. The source ends at its end.
-void CompressStream(MemoryStream& source, MemoryStream& destination);
+// stream at the destination's position. The source ends at its end. Input up to 1 MiB is
+// parsed in one piece; longer input in segments of about 1 MiB, each starting with its
+// predecessor's last 8 KB as history, so only matches across a segment's end are cut.
+void CompressStream(MemoryStream& source, MemoryStream& destination,
+                    const CompressOptions& options = {});
 
 struct DecompressOptions {
     // Larger claimed sizes are rejected: a guard against tiny inputs that claim huge outputs.

@@ -91,15 +91,23 @@ void setLabel(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
 }
 
-void BM_Compress(benchmark::State& state) {
+// Compression parses on every core unless told otherwise: timed by the clock on the wall.
+void compress(benchmark::State& state, int threads) {
     const auto& data = input(state);
     for (auto _ : state) {
         nib::MemoryStream in(data);
         nib::MemoryStream out;
-        nib::CompressStream(in, out);
+        nib::CompressStream(in, out, {.threads = threads});
         benchmark::DoNotOptimize(out.data());
     }
     setLabel(state);
+}
+
+void BM_Compress(benchmark::State& state) {
+    compress(state, 0);
+}
+void BM_CompressOneThread(benchmark::State& state) {
+    compress(state, 1);
 }
 
 void BM_Decompress(benchmark::State& state) {
@@ -139,7 +147,8 @@ void BM_Decipher(benchmark::State& state) {
     setLabel(state);
 }
 
-BENCHMARK(BM_Compress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompressOneThread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Decompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Encipher)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decipher)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -11,11 +11,15 @@
 namespace nib::test {
 namespace {
 
-void expectRoundTrip(const Bytes& input) {
+Bytes compress(const Bytes& input, int threads = 0) {
     MemoryStream in(input);
     MemoryStream packed;
-    CompressStream(in, packed);
-    packed.setPosition(0);
+    CompressStream(in, packed, {.threads = threads});
+    return bytesOf(packed);
+}
+
+void expectRoundTrip(const Bytes& input) {
+    MemoryStream packed(compress(input));
     MemoryStream out;
     DecompressStream(packed, out, {.rejectTruncated = true});
     ASSERT_EQ(out.size(), static_cast<std::int64_t>(input.size()));
@@ -93,6 +97,21 @@ TEST(LzhRoundTrip, BlockEdgesAndRunsAcrossOutputChunks) {
         SCOPED_TRACE(offset);
         expectRoundTrip(data);
     }
+}
+
+// Long input is parsed in segments, side by side: the stream must not depend on how many
+// threads did it.
+TEST(LzhRoundTrip, LongInputIsTheSameStreamWhateverTheThreadCount) {
+    std::mt19937 rng(3);
+    Bytes input = textLike(2'500'000, rng);
+    const Bytes noise = randomBytes(300'000, rng);
+    std::copy(noise.begin(), noise.end(), input.begin() + 1'000'000);
+    const Bytes one = compress(input, 1);
+    for (const int threads : {2, 3, 0}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(compress(input, threads), one);
+    }
+    expectRoundTrip(input);
 }
 
 } // namespace
