@@ -6,6 +6,7 @@
 #include "container/LzhFormat.h"
 #include "container/MemoryStream.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace nib::lzh {
@@ -80,12 +81,7 @@ public:
 private:
     static constexpr unsigned kSymbolBufferSize = 16 * 1024;
 
-    static unsigned bitLength(unsigned p) {
-        unsigned c = 0;
-        for (; p; p >>= 1)
-            ++c;
-        return c;
-    }
+    static unsigned bitLength(unsigned p) { return static_cast<unsigned>(std::bit_width(p)); }
 
     void countTFreq();
     void writePtLen(int n, int nbit, int special);
