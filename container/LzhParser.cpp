@@ -39,6 +39,7 @@ public:
         matchLen_ = 0;
         pos_ = DICSIZ;
         insertNode();
+        // History goes into the tree like any position, but gives no symbols.
         for (std::size_t i = 0; i < history; ++i)
             getNextMatch();
         if (matchLen_ > remainder_) matchLen_ = remainder_;
@@ -108,10 +109,8 @@ private:
         ++branch_[q].childCount;
     }
 
-    void split(int old) {
-        const int fresh = avail_;
-        avail_ = next_[fresh];
-        branch_[fresh].childCount = 0;
+    // fresh takes old's place in its hash chain and under its parent.
+    void takePlace(int old, int fresh) {
         int t = prev_[old];
         prev_[fresh] = t;
         next_[t] = fresh;
@@ -119,6 +118,13 @@ private:
         next_[fresh] = t;
         prev_[t] = fresh;
         parent_[fresh] = parent_[old];
+    }
+
+    void split(int old) {
+        const int fresh = avail_;
+        avail_ = next_[fresh];
+        branch_[fresh].childCount = 0;
+        takePlace(old, fresh);
         branch_[fresh].level = static_cast<std::uint8_t>(matchLen_);
         branch_[fresh].position = static_cast<std::uint16_t>(pos_);
         makeChild(fresh, text_[matchPos_ + matchLen_], old);
@@ -197,13 +203,7 @@ private:
         matchLen_ = len;
         matchPos_ = matchPos;
         // A full-length match: the new position takes the old leaf's place in the tree.
-        int t = prev_[r];
-        prev_[pos] = t;
-        next_[t] = pos;
-        t = next_[r];
-        next_[pos] = t;
-        prev_[t] = pos;
-        parent_[pos] = q;
+        takePlace(r, pos);
         parent_[r] = NIL;
         next_[r] = pos; // lets a later search find the leaf that replaced r
     }
@@ -241,13 +241,7 @@ private:
         u = next_[s];
         next_[t] = u;
         prev_[u] = t;
-        t = prev_[r];
-        next_[t] = s;
-        prev_[s] = t;
-        t = next_[r];
-        prev_[t] = s;
-        next_[s] = t;
-        parent_[s] = parent_[r];
+        takePlace(r, s);
         parent_[r] = NIL;
         next_[r] = avail_;
         avail_ = r;
