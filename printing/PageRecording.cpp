@@ -8,20 +8,20 @@
 namespace nib {
 
 void PageRecording::drawText(const QPoint& topLeft, const QFont& font, const QString& text) {
-    items_.emplace_back(std::in_place_type<Text>, topLeft, font, text);
+    items_.emplace_back(Text{topLeft, font, text});
 }
 
 void PageRecording::drawLine(const QLine& line, int penWidth) {
-    items_.emplace_back(std::in_place_type<Line>, line, penWidth);
+    items_.emplace_back(Line{line, penWidth});
 }
 
 void PageRecording::drawImage(const QRect& target, const QImage& image) {
-    items_.emplace_back(std::in_place_type<Image>, target, image);
+    items_.emplace_back(Image{target, image});
 }
 
 void PageRecording::drawBody(std::shared_ptr<const PrintLayout> layout, const QRect& rect,
                              int start) {
-    items_.emplace_back(std::in_place_type<Body>, std::move(layout), rect, start);
+    items_.emplace_back(Body{std::move(layout), rect, start});
 }
 
 // Draws one kept item; the struct gives std::visit one overload per kind.
