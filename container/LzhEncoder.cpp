@@ -60,7 +60,8 @@ void CompressStream(MemoryStream& source, MemoryStream& destination,
     forEachInOrder<std::vector<lzh::Symbol>>(
         bounds.size() - 1, threadCount(options),
         [&](std::size_t i, std::vector<lzh::Symbol>& symbols) {
-            symbols.reserve((bounds[i + 1] - bounds[i]) / 4);
+            // At most one symbol a byte; pages that stay unused are never touched.
+            symbols.reserve(bounds[i + 1] - bounds[i]);
             lzh::ParseSegment(input.first(bounds[i + 1]), bounds[i], symbols);
         },
         [&](const std::vector<lzh::Symbol>& symbols) {
