@@ -3,8 +3,7 @@
 #include "converters/ConversionMessages.h"
 #include "converters/ConverterGlue.h"
 #include "richedit/TRichEdit98.h"
-#include "tests/converters/ConverterTestSupport.h"
-#include "tests/support/GuiTest.h"
+#include "tests/converters/ShippedConvertersFixture.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -85,20 +84,11 @@ QByteArray package(const QByteArray& body, const QByteArray& automaticStyles = {
               "</office:text></office:body></office:document-content>"}});
 }
 
-class OdtImportTest : public test::GuiTest {
+class OdtImportTest : public test::ShippedConvertersFixture {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        registry.use(QStringLiteral(SHIPPED_REGISTRY));
-    }
-    void TearDown() override {
-        UnloadConverter();
-        GuiTest::TearDown();
-    }
     bool import(const QByteArray& odt, TRichEdit98& editor) {
         return ImportWithConverter(temp.write("document.odt", odt), "Texte OpenDocument", editor);
     }
-    test::TestRegistry registry{temp};
 };
 
 QTextCharFormat formatAt(const QTextDocument& doc, const QString& text) {

@@ -2,8 +2,7 @@
 // HTML and Markdown keep the text and its common formatting.
 #include "converters/ConverterGlue.h"
 #include "richedit/TRichEdit98.h"
-#include "tests/converters/ConverterTestSupport.h"
-#include "tests/support/GuiTest.h"
+#include "tests/converters/ShippedConvertersFixture.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -12,18 +11,7 @@
 namespace nib {
 namespace {
 
-class ShippedConvertersTest : public test::GuiTest {
-protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        registry.use(QStringLiteral(SHIPPED_REGISTRY));
-    }
-    void TearDown() override {
-        UnloadConverter();
-        GuiTest::TearDown();
-    }
-    test::TestRegistry registry{temp};
-};
+class ShippedConvertersTest : public test::ShippedConvertersFixture {};
 
 const char* const Sample = "<h1>Titre du document</h1>"
                            "<p>Du texte <b>gras</b>, <i>italique</i>, <u>souligné</u> et un "

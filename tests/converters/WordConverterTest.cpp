@@ -1,29 +1,19 @@
 // The Word converter needs the office suite: with one it converts, without one it says so.
 #include "converters/ConverterGlue.h"
 #include "richedit/TRichEdit98.h"
-#include "tests/converters/ConverterTestSupport.h"
-#include "tests/support/GuiTest.h"
+#include "tests/converters/ShippedConvertersFixture.h"
 
 #include <QStandardPaths>
 
 namespace nib {
 namespace {
 
-class WordConverterTest : public test::GuiTest {
+class WordConverterTest : public test::ShippedConvertersFixture {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        registry.use(QStringLiteral(SHIPPED_REGISTRY));
-    }
-    void TearDown() override {
-        UnloadConverter();
-        GuiTest::TearDown();
-    }
     static bool haveOfficeSuite() {
         return !QStandardPaths::findExecutable("soffice").isEmpty() ||
                !QStandardPaths::findExecutable("libreoffice").isEmpty();
     }
-    test::TestRegistry registry{temp};
 };
 
 TEST_F(WordConverterTest, WithoutOfficeSuiteBothDirectionsSaySo) {
