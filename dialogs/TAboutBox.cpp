@@ -1,5 +1,7 @@
 #include "dialogs/TAboutBox.h"
 
+#include "dialogs/FixedDialog.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFrame>
@@ -49,9 +51,7 @@ QString TAboutBox::version() {
     return v.isEmpty() ? QStringLiteral("1.0.0") : v;
 }
 
-TAboutBox::TAboutBox(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, kFixedDialogFlags) {
     setWindowTitle(QStringLiteral("A propos"));
     auto* outer = new QVBoxLayout(this);
     auto* panel = new QFrame(this);

@@ -1,5 +1,7 @@
 #include "dialogs/Tmailer.h"
 
+#include "dialogs/FixedDialog.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,9 +22,7 @@ QLineEdit* addField(QWidget* parent, QVBoxLayout* column, const QString& caption
 }
 } // namespace
 
-Tmailer::Tmailer(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+Tmailer::Tmailer(QWidget* parent) : QDialog(parent, kFixedDialogFlags) {
     setWindowTitle(QStringLiteral("Envoyer par Mail"));
     setModal(true);
     auto* column = new QVBoxLayout(this);

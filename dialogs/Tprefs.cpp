@@ -1,5 +1,7 @@
 #include "dialogs/Tprefs.h"
 
+#include "dialogs/FixedDialog.h"
+
 #include "dialogs/ColorGrid.h"
 #include "platform/Prompter.h"
 #include "platform/UpDown.h"
@@ -16,9 +18,7 @@
 
 namespace nib {
 
-Tprefs::Tprefs(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+Tprefs::Tprefs(QWidget* parent) : QDialog(parent, kFixedDialogFlags) {
     setWindowTitle(QStringLiteral("Préférences"));
     setModal(true);
     auto* column = new QVBoxLayout(this);
