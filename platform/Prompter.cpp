@@ -1,6 +1,7 @@
 #include "platform/Prompter.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace nib {
 
@@ -24,6 +25,21 @@ std::unique_ptr<Prompter> installPrompter(std::unique_ptr<Prompter> p) {
 
 void Prompter::error(const QString& text) {
     message(MessageKind::Error, QApplication::applicationDisplayName(), text, ButtonOk);
+}
+
+bool Prompter::confirmReplace(const QString& path) {
+    if (!QFileInfo::exists(path)) return true;
+    return message(MessageKind::Confirmation, QStringLiteral("Confirmation"),
+                   QStringLiteral("Le fichier %1 existe déjà.\nVoulez-vous le remplacer ?")
+                       .arg(QFileInfo(path).fileName()),
+                   ButtonYes | ButtonNo) == ButtonYes;
+}
+
+int filterIndexOf(const QStringList& filters, const QString& selected) {
+    const QString wanted = selected.simplified();
+    for (int i = 0; i < filters.size(); ++i)
+        if (filters[i].simplified() == wanted) return i + 1;
+    return 0;
 }
 
 QString qtFilterFromWindows(const QString& windowsFilter) {
