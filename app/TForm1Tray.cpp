@@ -87,7 +87,7 @@ void TForm1::CoolTrayIcon1DblClick() {
 
 void TForm1::ReceiveHandOff(const QString& name) {
     // A second start without a file only brings the window forward.
-    if (!name.isEmpty()) OpenByExtension(name, extensionOf(name));
+    if (!name.isEmpty()) OpenOrActivate(name);
     CoolTrayIcon1DblClick();
 }
 
