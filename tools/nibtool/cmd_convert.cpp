@@ -1,14 +1,13 @@
 // nibtool convert: one document form to another, chosen by the files' extensions, with
 // the editor's own readers and writers.
 #include "Commands.h"
+#include "DocumentInput.h"
 #include "Password.h"
 
 #include "container/TZnStreams.h"
 #include "formats/DocumentCodec.h"
 #include "formats/DocumentFiles.h"
 #include "formats/ProtectedDocument.h"
-#include "formats/ViewerExecutable.h"
-#include "formats/ZlibStreams.h"
 #include "richedit/DocumentBytes.h"
 #include "richedit/PlainText.h"
 #include "richedit/rtf/Rtf.h"
@@ -49,31 +48,6 @@ Options parseOptions(const Args& args) {
     return o;
 }
 
-// The bytes the editor would be given for the file: RTF, or plain text.
-QByteArray readContent(const QString& path, const Options& o) {
-    const QString extension = extensionOf(path);
-    if (extension == QLatin1String(".nib")) {
-        nib::TZnStreams container;
-        container.OnAskForKey = [&](nib::TZnStreams&) {
-            return readPasswordKey({o.passwordFile, false});
-        };
-        const std::optional<QByteArray> content = nib::loadProtectedDocument(container, path);
-        if (!content)
-            throw std::runtime_error("cannot open '" + path.toStdString() +
-                                     "': wrong password or damaged file");
-        return *content;
-    }
-    const QByteArray bytes = nib::readWholeFile(path);
-    if (extension == QLatin1String(".rtc")) return nib::InflateStream(bytes);
-    if (extension == QLatin1String(".exe")) {
-        const auto compressed = nib::compressedDocumentOf(bytes);
-        if (!compressed)
-            throw std::runtime_error("'" + path.toStdString() + "' carries no document");
-        return nib::InflateStream(*compressed);
-    }
-    return bytes;
-}
-
 nib::DocumentForm formOfOutput(const QString& path) {
     const QString extension = extensionOf(path);
     if (extension == QLatin1String(".exe")) return nib::DocumentForm::Exe;
@@ -84,10 +58,9 @@ int runConvert(const Args& args) {
     const Options o = parseOptions(args);
     if (o.operands.size() != 2)
         return fail("usage: nibtool convert [--password-file F] [--new-password-file F] IN OUT");
-    const QString in = QString::fromStdString(o.operands[0]);
     const QString out = QString::fromStdString(o.operands[1]);
 
-    const QByteArray content = readContent(in, o);
+    const QByteArray content = readDocumentInput(o.operands[0], o.passwordFile);
     std::optional<QTextDocument> doc;
     auto document = [&]() -> QTextDocument& {
         if (!doc) {
