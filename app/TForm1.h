@@ -140,6 +140,9 @@ public:
     void EditorURLClick(const QString& link);
     void UpdateCommandStates();
     void PageControl1Change();
+    // Gives the active page's editor the keyboard unless it is on a control of the window
+    // the user can see (a dialog's closing may leave it on a page no longer shown).
+    void focusActivePage();
     void Fichier1Click();
     void ApplyAutoURL();
     bool clipboardPasteable() const;

@@ -185,6 +185,16 @@ void TForm1::PageControl1Change() {
     }
 }
 
+void TForm1::focusActivePage() {
+    TDocumentPage* page = activePage();
+    if (!page) return;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool onAPageNotShown =
+        focus && PageControl1->isAncestorOf(focus) && !page->isAncestorOf(focus);
+    if (!focus || !focus->isVisible() || focus->window() != this || onAPageNotShown)
+        page->editor()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void TForm1::Fichier1Click() {
     const TRichEdit98* editor = activeEditor();
     Enregistrer1->setEnabled(editor && editor->modified());

@@ -67,6 +67,7 @@ void TForm1::WMQueryEndSession() {
 
 void TForm1::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) focusActivePage();
     if (e->type() != QEvent::WindowStateChange || !isMinimized() || !minimiseToTray ||
         !QSystemTrayIcon::isSystemTrayAvailable())
         return;

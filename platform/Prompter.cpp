@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace nib {
 
@@ -36,9 +37,13 @@ bool Prompter::confirmReplace(const QString& path) {
 }
 
 int filterIndexOf(const QStringList& filters, const QString& selected) {
+    // A dialog that hides the patterns reports the name without its last "(...)".
+    static const QRegularExpression patterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
     const QString wanted = selected.simplified();
-    for (int i = 0; i < filters.size(); ++i)
-        if (filters[i].simplified() == wanted) return i + 1;
+    for (int i = 0; i < filters.size(); ++i) {
+        const QString filter = filters[i].simplified();
+        if (filter == wanted || QString(filter).remove(patterns) == wanted) return i + 1;
+    }
     return 0;
 }
 

@@ -84,7 +84,8 @@ std::unique_ptr<Prompter> makeQtPrompter(QWidget* parentFinder = nullptr);
 // Splits a Windows-style filter "Name|*.a;*.b|..." into Qt's "Name (*.a *.b);;...".
 QString qtFilterFromWindows(const QString& windowsFilter);
 // The 1-based index in filters of the filter a file dialog reports as selected, 0 when
-// none. File dialogs tidy the filters' white space, so texts compare after it.
+// none. File dialogs tidy the filters' white space and may leave out the patterns they
+// hide, so texts compare without either.
 int filterIndexOf(const QStringList& filters, const QString& selected);
 
 } // namespace nib

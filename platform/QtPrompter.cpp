@@ -41,6 +41,8 @@ std::optional<FileDialogResult> runFileDialog(const FileDialogRequest& r, bool s
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = qtFilterFromWindows(r.filter).split(QStringLiteral(";;"));
+    // The filters' names already show their patterns: the dialog need not add them again.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
     // The dialog tidies the filters' white space: select the text it shows.
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size())

@@ -56,8 +56,8 @@ TEST_F(QtPrompterTest, SaveDialogShowsAndReportsEachOfTheSixTypes) {
         ASSERT_TRUE(preselected.ran());
         ASSERT_TRUE(answer) << index;
         EXPECT_EQ(answer->filterIndex, index) << shownFilter.toStdString();
-        EXPECT_EQ(shownFilter,
-                  qtFilterFromWindows(kSaveFilter).split(";;")[index - 1].simplified());
+        // The type list shows each name as written, without repeating its patterns.
+        EXPECT_EQ(shownFilter, kSaveFilter.split('|')[2 * (index - 1)].simplified());
 
         ModalDialogDriver<QFileDialog> chosen([&](QFileDialog& d) {
             d.selectNameFilter(d.nameFilters().at(index - 1)); // as picked in the type list
@@ -190,6 +190,8 @@ TEST(FileDialogFilters, MatchedWhateverTheWhiteSpace) {
     EXPECT_EQ(filterIndexOf(filters, "Texte enrichi compressé et codé (*.nib) (*.nib)"), 3);
     EXPECT_EQ(filterIndexOf(filters, filters[2]), 3);
     EXPECT_EQ(filterIndexOf(filters, "Exécutable (*.exe) (*.exe)"), kExeFilterIndex);
+    EXPECT_EQ(filterIndexOf(filters, "Exécutable (*.exe)"), kExeFilterIndex);
+    EXPECT_EQ(filterIndexOf(filters, "Texte enrichi compressé (*.rtc)"), 5);
     EXPECT_EQ(filterIndexOf(filters, "Images (*.png)"), 0); // never taken for the first one
 }
 
