@@ -227,7 +227,7 @@ void TRichPrinter::PrintDocument(PrintSource& source, int firstPageNumber) {
         do {
             start = next;
             const QRect body = bodyRect();
-            const auto layout = source.layout(layoutDevice(*printer_), body.width());
+            const auto layout = source.layout(layoutDevice(*printer_), body.size());
             next = layout->render(nullptr, body, start);
             page_.drawBody(layout, body, start);
             // A page that took no character ends the job: nothing would ever fit.
