@@ -49,11 +49,13 @@ std::map<const QTextList*, QString> takeBullets(QTextDocument& doc) {
 }
 
 // A picture larger than the body is shrunk, keeping its proportions, to fit on a page:
-// cut at the body's edge it would lose its part beyond.
+// cut at the body's edge it would lose its part beyond, and a line taller than a page
+// stays where it starts, the text on it falling below the page. A tenth of the height
+// is left for the text that shares the picture's line.
 void fitPictures(QTextDocument& doc, QPaintDevice* device, const QSize& body) {
     // Picture sizes are in pixels at 96 per inch, drawn at the device's resolution.
     const double maxWidth = body.width() * 96.0 / std::max(1, device->logicalDpiX());
-    const double maxHeight = body.height() * 96.0 / std::max(1, device->logicalDpiY());
+    const double maxHeight = 0.9 * body.height() * 96.0 / std::max(1, device->logicalDpiY());
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
