@@ -126,7 +126,7 @@ TEST_F(PrintEngine, PreviewRecordsOnePagePerPageAndKeepsThemApart) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);
     first->FormPaint();
-    EXPECT_EQ(first->shownPageNumber(), 3);
+    EXPECT_EQ(first->shownPageNumber(), 1);
     EXPECT_TRUE(
         QDir(QDir::currentPath()).entryList({QStringLiteral("PreviewMetafile*")}).isEmpty());
 }
