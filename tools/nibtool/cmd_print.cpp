@@ -9,8 +9,13 @@
 #include "richedit/DocumentBytes.h"
 
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPrinter>
+#include <QStringList>
 #include <QTextDocument>
+
+#include <array>
+#include <optional>
 
 namespace nibtool {
 namespace {
@@ -37,16 +42,39 @@ void setUpAsTheEditor(nib::TRichPrinter& engine, const QString& settingsPath) {
     engine.Footer = footer ? QStringLiteral("Page {$PAGE}") : QString();
 }
 
+// "T,B,L,R" in millimetres.
+std::optional<std::array<double, 4>> parseMargins(const std::string& text) {
+    const QStringList parts = QString::fromStdString(text).split(QLatin1Char(','));
+    if (parts.size() != 4) return std::nullopt;
+    std::array<double, 4> margins{};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        margins[i] = parts[i].trimmed().toDouble(&ok);
+        if (!ok || margins[i] < 0) return std::nullopt;
+    }
+    return margins;
+}
+
 int runPrint(const Args& args) {
+    const char* usage =
+        "usage: nibtool print [--settings nib.ini] [--landscape] [--margins T,B,L,R] IN OUT.pdf";
     QString settings;
+    bool landscape = false;
+    std::optional<std::array<double, 4>> margins;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--settings" && i + 1 < args.size())
+        if (args[i] == "--settings" && i + 1 < args.size()) {
             settings = QString::fromStdString(args[++i]);
-        else
+        } else if (args[i] == "--landscape") {
+            landscape = true;
+        } else if (args[i] == "--margins" && i + 1 < args.size()) {
+            margins = parseMargins(args[++i]);
+            if (!margins) return fail("--margins takes four lengths in millimetres: T,B,L,R");
+        } else {
             files.push_back(args[i]);
+        }
     }
-    if (files.size() != 2) return fail("usage: nibtool print [--settings nib.ini] IN OUT.pdf");
+    if (files.size() != 2) return fail(usage);
     if (!settings.isEmpty() && !QFileInfo::exists(settings))
         return fail("cannot read '" + settings.toStdString() + "': no such file");
 
@@ -62,6 +90,13 @@ int runPrint(const Args& args) {
     nib::TRichPrinter engine(nullptr, &printer);
     engine.ShowProgress = false;
     setUpAsTheEditor(engine, settings);
+    if (landscape) engine.setOrientation(QPageLayout::Landscape);
+    if (margins) {
+        engine.setMarginTop((*margins)[0]);
+        engine.setMarginBottom((*margins)[1]);
+        engine.setMarginLeft((*margins)[2]);
+        engine.setMarginRight((*margins)[3]);
+    }
     engine.setTitle(QFileInfo(QString::fromStdString(files[0])).fileName());
 
     nib::TextDocumentSource source(document);
@@ -70,9 +105,11 @@ int runPrint(const Args& args) {
 }
 
 const CommandRegistrar registrar({"print",
-                                  "  nibtool print [--settings nib.ini] IN OUT.pdf\n"
+                                  "  nibtool print [--settings nib.ini] [--landscape]\n"
+                                  "                [--margins T,B,L,R] IN OUT.pdf\n"
                                   "                                   print a document to PDF "
-                                  "as the editor prints it\n",
+                                  "as the editor prints it\n"
+                                  "                                   (margins in millimetres)\n",
                                   runPrint});
 
 } // namespace
