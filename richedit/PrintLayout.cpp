@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace nib {
 
@@ -48,38 +49,78 @@ std::map<const QTextList*, QString> takeBullets(QTextDocument& doc) {
     return bullets;
 }
 
-// A picture larger than the body is shrunk, keeping its proportions, to fit on a page:
-// cut at the body's edge it would lose its part beyond, and a line taller than a page
-// stays where it starts, the text on it falling below the page. A tenth of the height
-// is left for the text that shares the picture's line.
-void fitPictures(QTextDocument& doc, QPaintDevice* device, const QSize& body) {
-    // Picture sizes are in pixels at 96 per inch, drawn at the device's resolution.
-    const double maxWidth = body.width() * 96.0 / std::max(1, device->logicalDpiX());
-    const double maxHeight = 0.9 * body.height() * 96.0 / std::max(1, device->logicalDpiY());
+// Sizes in screen pixels (the window's font, which text without a size of its own
+// takes) keep the size they have on screen; in a printer's pixels they would be tiny.
+constexpr double kScreenDpi = 96;
+
+QFont inPoints(QFont font) {
+    if (font.pointSizeF() <= 0 && font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / kScreenDpi);
+    return font;
+}
+
+// The picture's size, in pixels at 96 per inch, shrunk to fit in maxSize keeping its
+// proportions; nothing when it fits already.
+std::optional<QSizeF> shrunkPicture(const QTextDocument& doc, const QTextImageFormat& format,
+                                    const QSizeF& maxSize) {
+    QSizeF size(format.width(), format.height());
+    if (size.width() <= 0 || size.height() <= 0) {
+        const QVariant res = doc.resource(QTextDocument::ImageResource, format.name());
+        const QSizeF natural =
+            res.canConvert<QImage>() ? QSizeF(res.value<QImage>().size()) : QSizeF();
+        if (size.width() <= 0) size.setWidth(natural.width());
+        if (size.height() <= 0) size.setHeight(natural.height());
+    }
+    if (size.width() <= 0 || size.height() <= 0) return std::nullopt;
+    const double scale =
+        std::min({1.0, maxSize.width() / size.width(), maxSize.height() / size.height()});
+    if (scale >= 1.0) return std::nullopt;
+    return size * scale;
+}
+
+// Formats that print otherwise than they show. A picture larger than the body is shrunk
+// to fit on a page: cut at the body's edge it would lose its part beyond, and a line
+// taller than a page stays where it starts, the text on it falling below the page; a
+// tenth of the height is left for the text that shares the picture's line.
+void adaptFormats(QTextDocument& doc, QPaintDevice* device, const QSize& body) {
+    doc.setDefaultFont(inPoints(doc.defaultFont()));
+    const QSizeF maxPicture(body.width() * kScreenDpi / std::max(1, device->logicalDpiX()),
+                            0.9 * body.height() * kScreenDpi / std::max(1, device->logicalDpiY()));
+    struct Edit {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Edit> edits;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            QTextImageFormat format = fragment.charFormat().toImageFormat();
-            if (!format.isValid()) continue;
-            QSizeF size(format.width(), format.height());
-            if (size.width() <= 0 || size.height() <= 0) {
-                const QVariant res = doc.resource(QTextDocument::ImageResource, format.name());
-                const QSizeF natural =
-                    res.canConvert<QImage>() ? QSizeF(res.value<QImage>().size()) : QSizeF();
-                if (size.width() <= 0) size.setWidth(natural.width());
-                if (size.height() <= 0) size.setHeight(natural.height());
+            QTextCharFormat format = fragment.charFormat();
+            bool changed = false;
+            if (format.hasProperty(QTextFormat::FontPixelSize) &&
+                !format.hasProperty(QTextFormat::FontPointSize)) {
+                format.setFontPointSize(format.intProperty(QTextFormat::FontPixelSize) * 72.0 /
+                                        kScreenDpi);
+                format.clearProperty(QTextFormat::FontPixelSize);
+                changed = true;
             }
-            if (size.width() <= 0 || size.height() <= 0) continue;
-            const double scale =
-                std::min({1.0, maxWidth / size.width(), maxHeight / size.height()});
-            if (scale >= 1.0) continue;
-            format.setWidth(size.width() * scale);
-            format.setHeight(size.height() * scale);
-            QTextCursor c(&doc);
-            c.setPosition(fragment.position());
-            c.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            c.setCharFormat(format);
+            if (format.isImageFormat())
+                if (const auto size = shrunkPicture(doc, format.toImageFormat(), maxPicture)) {
+                    QTextImageFormat image = format.toImageFormat();
+                    image.setWidth(size->width());
+                    image.setHeight(size->height());
+                    format = image;
+                    changed = true;
+                }
+            if (changed)
+                edits.push_back(
+                    {fragment.position(), fragment.position() + fragment.length(), format});
         }
+    for (const Edit& e : edits) {
+        QTextCursor c(&doc);
+        c.setPosition(e.from);
+        c.setPosition(e.to, QTextCursor::KeepAnchor);
+        c.setCharFormat(e.format);
+    }
 }
 
 // Lines are placed by the layout so that none crosses a page's foot; a tiny allowance
@@ -101,7 +142,7 @@ PrintLayout::PrintLayout(const QTextDocument& source, QPaintDevice* device, cons
     const auto bullets = takeBullets(doc);
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     layout->setPaintDevice(device);
-    fitPictures(doc, device, body);
+    adaptFormats(doc, device, body);
     const int pageHeight = std::max(1, body.height());
     doc.setPageSize(QSizeF(std::max(1, body.width()), pageHeight));
     length_ = std::max(0, doc.characterCount() - 1);
