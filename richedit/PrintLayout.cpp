@@ -247,7 +247,8 @@ void PrintLayout::drawMarker(QPainter* painter, const Block& b) const {
     const QRectF box = document_->documentLayout()->blockBoundingRect(b.block);
     const QTextCharFormat format = QTextCursor(b.block).charFormat();
     QPaintDevice* device = document_->documentLayout()->paintDevice();
-    const QFont font(format.font(), device);
+    // Text without a size of its own takes the document's font, and so does its bullet.
+    const QFont font(format.font().resolve(document_->defaultFont()), device);
     const QFontMetricsF metrics(font, device);
     const QRectF first = lines->lineAt(0).naturalTextRect();
     const bool rtl = b.block.textDirection() == Qt::RightToLeft;
