@@ -55,15 +55,16 @@ public:
         c_.insertImage(name);
         c_.insertText(QStringLiteral(" ") + words(2));
     }
-    // One word per cell keeps each row on one line of the extracted text.
-    void table(int rows, int columns) {
+    // With one word per cell each row is one line of the extracted text.
+    void table(int rows, int columns, int wordsPerCell = 1) {
         paragraph(2);
         QTextTableFormat f;
         f.setBorder(1);
         QTextTable* t = c_.insertTable(rows, columns, f);
         for (int r = 0; r < rows; ++r)
             for (int col = 0; col < columns; ++col)
-                t->cellAt(r, col).firstCursorPosition().insertText(words(1));
+                t->cellAt(r, col).firstCursorPosition().insertText(
+                    words(wordsPerCell == 1 ? 1 : wordsPerCell * (1 + (r + col) % 3)));
         c_.movePosition(QTextCursor::End);
         paragraph(2);
     }
@@ -80,8 +81,9 @@ private:
 struct Shape {
     const char* name;
     std::function<void(Writer&)> write;
-    int bullets = 0;  // items of bullet lists
-    int numbered = 0; // items of numbered lists, numbered from 1 in one list
+    int bullets = 0;     // items of bullet lists
+    int numbered = 0;    // items of numbered lists, numbered from 1 in one list
+    bool inOrder = true; // side by side cells of many lines interleave in the extracted text
 };
 
 const Shape kShapes[] = {{"long paragraphs",
@@ -116,11 +118,18 @@ const Shape kShapes[] = {{"long paragraphs",
                               w.picture({400, 700});
                               w.paragraph(200);
                           }},
-                         {"tables", [](Writer& w) {
+                         {"tables",
+                          [](Writer& w) {
                               w.paragraph(50);
                               w.table(120, 4);
                               w.paragraph(80);
-                          }}};
+                          }},
+                         {"table rows longer than a page",
+                          [](Writer& w) {
+                              w.table(5, 2, 250);
+                              w.paragraph(20);
+                          },
+                          0, 0, false}};
 
 struct Margins {
     double top, bottom, left, right;
@@ -199,6 +208,10 @@ TEST_F(PrintShapes, EveryWordPrintsOnceInOrderWithItsListMarkers) {
                     if (!printed.contains(e)) missing << e;
                 ASSERT_EQ(printed.size(), expected.size())
                     << where << ", missing: " << missing.join(QLatin1Char(' ')).toStdString();
+                if (!shape.inOrder) {
+                    printed.sort();
+                    expected.sort();
+                }
                 EXPECT_EQ(printed, expected) << where;
                 EXPECT_EQ(bullets, shape.bullets) << where;
                 std::vector<int> expectedNumbers(shape.numbered);
