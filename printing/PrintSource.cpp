@@ -11,8 +11,8 @@ int RichEditSource::textLength() const {
     return editor_.textLength();
 }
 
-std::shared_ptr<const PrintLayout> RichEditSource::layout(QPaintDevice* device, int width) {
-    return editor_.printLayout(device, width);
+std::shared_ptr<const PrintLayout> RichEditSource::layout(QPaintDevice* device, const QSize& body) {
+    return editor_.printLayout(device, body);
 }
 
 void RichEditSource::releaseFormatting() {
@@ -23,9 +23,10 @@ int TextDocumentSource::textLength() const {
     return std::max(0, document_.characterCount() - 1);
 }
 
-std::shared_ptr<const PrintLayout> TextDocumentSource::layout(QPaintDevice* device, int width) {
-    if (!layout_ || !layout_->fits(device, width))
-        layout_ = std::make_shared<PrintLayout>(document_, device, width);
+std::shared_ptr<const PrintLayout> TextDocumentSource::layout(QPaintDevice* device,
+                                                              const QSize& body) {
+    if (!layout_ || !layout_->fits(device, body))
+        layout_ = std::make_shared<PrintLayout>(document_, device, body);
     return layout_;
 }
 

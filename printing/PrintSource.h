@@ -1,6 +1,8 @@
 #pragma once
 // What the print engine prints: a text that lays itself out for a device and width.
 
+#include <QSize>
+
 #include <memory>
 
 class QPaintDevice;
@@ -16,7 +18,8 @@ public:
     virtual ~PrintSource() = default;
     // Characters in the positions the layout uses, a paragraph end counting as one.
     virtual int textLength() const = 0;
-    virtual std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, int width) = 0;
+    // Laid out in pages of body device pixels.
+    virtual std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, const QSize& body) = 0;
     // Drops the layout kept between pages.
     virtual void releaseFormatting() = 0;
 };
@@ -26,7 +29,7 @@ class RichEditSource : public PrintSource {
 public:
     explicit RichEditSource(TRichEdit98& editor) : editor_(editor) {}
     int textLength() const override;
-    std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, int width) override;
+    std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, const QSize& body) override;
     void releaseFormatting() override;
 
 private:
@@ -38,7 +41,7 @@ class TextDocumentSource : public PrintSource {
 public:
     explicit TextDocumentSource(const QTextDocument& document) : document_(document) {}
     int textLength() const override;
-    std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, int width) override;
+    std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, const QSize& body) override;
     void releaseFormatting() override { layout_.reset(); }
 
 private:

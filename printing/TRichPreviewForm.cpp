@@ -85,11 +85,12 @@ TRichPreviewForm::TRichPreviewForm(double aspect, const QRect& paper, QPrinter& 
     SpeedButton3->setEnabled(false);
     Label1 = new QLabel(QStringLiteral("Zoom : "), ToolBar1);
     ToolBar1->addWidget(Label1);
+    // The box shows the zoom that the status bar shows, and takes a zoom typed in it.
     MaskEdit1 = new QLineEdit(ToolBar1);
-    MaskEdit1->setToolTip(QStringLiteral("Incrément du zoom / Dbl Clic : raz zoom"));
+    MaskEdit1->setToolTip(QStringLiteral("Zoom / Dbl Clic : raz zoom"));
     MaskEdit1->setInputMask(QStringLiteral("9.999;_"));
     MaskEdit1->setMaxLength(5);
-    MaskEdit1->setText(QStringLiteral("0.100"));
+    MaskEdit1->setText(QStringLiteral("1.000"));
     MaskEdit1->setMaximumWidth(60);
     MaskEdit1->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffe1; }"));
     ToolBar1->addWidget(MaskEdit1);
@@ -124,7 +125,7 @@ TRichPreviewForm::TRichPreviewForm(double aspect, const QRect& paper, QPrinter& 
     connect(SpeedButton2, &QToolButton::clicked, this, &TRichPreviewForm::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TRichPreviewForm::SpeedButton3Click);
     connect(ToolButton2, &QToolButton::clicked, this, &QWidget::close);
-    connect(MaskEdit1, &QLineEdit::textChanged, this, &TRichPreviewForm::MaskEdit1Change);
+    connect(MaskEdit1, &QLineEdit::textEdited, this, &TRichPreviewForm::MaskEdit1Change);
 
     // The window sees every key before its controls.
     installEventFilter(this);
@@ -158,13 +159,27 @@ void TRichPreviewForm::FormCreate(double aspect) {
 
     CurrentPage = 0;
     ShowNewest = true;
-    Zoom = 1.0;
     ZoomStep = 0.1;
-    showZoom();
+    setZoom(1.0);
 }
 
 void TRichPreviewForm::showZoom() {
-    statusPanels[1]->setText(QStringLiteral("Zoom : ") + QString::asprintf("%5.3f", Zoom));
+    const QString zoom = QString::asprintf("%5.3f", Zoom);
+    statusPanels[1]->setText(QStringLiteral("Zoom : ") + zoom);
+    if (MaskEdit1->text() != zoom) {
+        const int cursor = MaskEdit1->cursorPosition(); // where the user types
+        MaskEdit1->setText(zoom);
+        MaskEdit1->setCursorPosition(cursor);
+    }
+}
+
+void TRichPreviewForm::setZoom(double zoom) {
+    // Each step of zoom enlarges the page picture by its square: the top keeps it to a
+    // few tens of megabytes.
+    Zoom = std::clamp(zoom, 1.0, kMaxZoom);
+    SpeedButton3->setEnabled(Zoom != 1);
+    SpeedButton2->setEnabled(Zoom < kMaxZoom);
+    showZoom();
 }
 
 void TRichPreviewForm::StorePage(PageRecording page) {
@@ -226,32 +241,37 @@ void TRichPreviewForm::previousButtonClick() {
 void TRichPreviewForm::SpeedButton2Click() {
     CurrentPage = std::min(CurrentPage, LastPage);
     ShowNewest = false;
-    Zoom += ZoomStep;
-    showZoom();
-    if (Zoom > 1) SpeedButton3->setEnabled(true);
+    setZoom(Zoom + ZoomStep);
     FormPaint();
 }
 
 void TRichPreviewForm::SpeedButton3Click() {
     CurrentPage = std::min(CurrentPage, LastPage);
     ShowNewest = false;
-    Zoom -= ZoomStep;
-    if (Zoom < 1) Zoom = 1.0;
-    SpeedButton3->setEnabled(Zoom != 1);
-    showZoom();
+    setZoom(Zoom - ZoomStep);
     FormPaint();
 }
 
 void TRichPreviewForm::MaskEdit1Change() {
     bool ok = false;
-    const double step = MaskEdit1->text().toDouble(&ok); // always with a point
-    ZoomStep = ok ? step : 0.1;
+    const double zoom = MaskEdit1->text().toDouble(&ok); // always with a point
+    if (!ok) return; // half typed: the zoom stays until the box holds a number
+    CurrentPage = std::min(CurrentPage, LastPage);
+    ShowNewest = false;
+    setZoom(zoom);
+    FormPaint();
 }
 
 void TRichPreviewForm::resetZoom() {
-    Zoom = 1.0;
-    showZoom();
-    SpeedButton3->setEnabled(false);
+    setZoom(1.0);
+    FormPaint();
+}
+
+void TRichPreviewForm::showFirstPage() {
+    ShowNewest = false;
+    CurrentPage = 0;
+    previousButton->setEnabled(false);
+    nextButton->setEnabled(LastPage > 0);
     FormPaint();
 }
 
@@ -311,6 +331,9 @@ bool TRichPreviewForm::FormKeyDown(int key) {
     case Qt::Key_Home:
         CurrentPage = 0;
         FormPaint();
+        return true;
+    case Qt::Key_Escape:
+        close();
         return true;
     case Qt::Key_Left:
         h->setValue(h->value() - h->singleStep());

@@ -59,6 +59,9 @@ public:
     void SpeedButton3Click(); // zoom out
     void MaskEdit1Change();
     void resetZoom();
+    // After recording: the document's first page, as the user reads it.
+    void showFirstPage();
+    static constexpr double kMaxZoom = 4.0;
     // Keys as the window sees them before its controls; true when used.
     bool FormKeyDown(int key);
     bool FormKeyPress(QChar c);
@@ -74,6 +77,7 @@ private:
     void FormCreate(double aspect);
     void FitImageToZoom();
     void showZoom();
+    void setZoom(double zoom);
 
     QRect paper_;
     QPrinter& printer_;

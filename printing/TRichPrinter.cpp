@@ -9,12 +9,16 @@
 #include "printing/TRichPrntProgDlg.h"
 #include "richedit/PrintLayout.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nib {
 
@@ -228,7 +232,7 @@ void TRichPrinter::PrintDocument(PrintSource& source, int firstPageNumber) {
         do {
             start = next;
             const QRect body = bodyRect();
-            const auto layout = source.layout(layoutDevice(*printer_), body.width());
+            const auto layout = source.layout(layoutDevice(*printer_), body.size());
             next = layout->render(nullptr, body, start);
             page_.drawBody(layout, body, start);
             // A page that took no character ends the job: nothing would ever fit.
@@ -264,9 +268,42 @@ TRichPreviewForm* TRichPrinter::PreviewDocument(PrintSource& source) {
     preview_ = new TRichPreviewForm(aspect, paper, *printer_);
     preview_->show();
     preview_->repaint();
-    TRichPreviewForm* form = preview_;
+    followOwnerWindow(preview_);
+    QPointer<TRichPreviewForm> form = preview_;
     PrintDocument(source, 1);
+    if (form) form->showFirstPage();
     return form;
+}
+
+// The previews belong to the application, yet they go when the window that owns the engine
+// closes: left open, they would keep the program running after it was quit.
+void TRichPrinter::followOwnerWindow(TRichPreviewForm* preview) {
+    previews_.erase(std::remove_if(previews_.begin(), previews_.end(),
+                                   [](const auto& p) { return p.isNull(); }),
+                    previews_.end());
+    previews_.push_back(preview);
+    const auto* owner = qobject_cast<const QWidget*>(parent());
+    if (!owner || followedWindow_) return;
+    followedWindow_ = owner->window();
+    followedWindow_->installEventFilter(this);
+}
+
+bool TRichPrinter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != followedWindow_ || event->type() != QEvent::Close || forwardingClose_)
+        return QObject::eventFilter(watched, event);
+    // The window decides whether it closes (it may ask about unsaved documents, and the
+    // user may stay); the previews close only when it does.
+    const QPointer<TRichPrinter> self = this;
+    forwardingClose_ = true;
+    QCoreApplication::sendEvent(watched, event);
+    if (!self) return true;
+    forwardingClose_ = false;
+    if (event->isAccepted()) {
+        const auto previews = std::exchange(previews_, {});
+        for (const QPointer<TRichPreviewForm>& p : previews)
+            if (p) p->close();
+    }
+    return true;
 }
 
 void TRichPrinter::StartPreviewPage() {

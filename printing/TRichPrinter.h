@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPaintDevice;
 class QPrinter;
@@ -92,12 +93,16 @@ public:
     std::optional<DeviceDescription> device() const override;
     QPrinter& printer() const { return *printer_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void OnBeginDoc(TRichPrinter* sender);
     void OnEndDoc(TRichPrinter* sender);
     void OnNewPage(TRichPrinter* sender);
 
 private:
+    void followOwnerWindow(TRichPreviewForm* preview);
     void StartPreviewPage();
     void FlushPreviewPage(bool last);
     void flushToPrinter();
@@ -124,6 +129,9 @@ private:
     int cursorY_ = 0;
     bool previewing_ = false;
     QPointer<TRichPreviewForm> preview_;
+    std::vector<QPointer<TRichPreviewForm>> previews_; // closed with the owner's window
+    QPointer<QWidget> followedWindow_;
+    bool forwardingClose_ = false;
     QPointer<TRichPrntProgDlg> progress_;
     std::unique_ptr<MarginStore> marginStore_;
 };

@@ -1,8 +1,12 @@
 #pragma once
-// A document laid out for a print device at the width of the text body, kept for the
-// pages of one job so that each page costs only its own drawing.
+// A document laid out for a print device in pages of the text body's size, kept for the
+// pages of one job so that each page costs only its own drawing. A line that does not
+// fit whole on a page starts the next one, and every line is drawn on exactly one page.
 
 #include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTextBlock>
 
 #include <memory>
 #include <vector>
@@ -15,27 +19,40 @@ namespace nib {
 
 class PrintLayout {
 public:
-    // Lays out a copy of source for device (its resolution) at width device pixels.
-    PrintLayout(const QTextDocument& source, QPaintDevice* device, int width);
+    // Lays out a copy of source for device (its resolution) in pages of body device pixels.
+    PrintLayout(const QTextDocument& source, QPaintDevice* device, const QSize& body);
     ~PrintLayout();
 
-    bool fits(const QPaintDevice* device, int width) const;
-    // Draws the whole lines that fit in rect (device pixels), starting with the line that
-    // holds character start, and returns the first character that did not fit; with no
-    // painter it only measures. Returns textLength() once the end has been drawn.
+    bool fits(const QPaintDevice* device, const QSize& body) const;
+    // Draws the page that holds character start into rect (device pixels) and returns the
+    // first character of the pages after it; with no painter it only measures. Returns
+    // textLength() once the last page has been drawn, and start when rect takes nothing.
     int render(QPainter* painter, const QRect& rect, int start) const;
     int textLength() const { return length_; }
+    int pageCount() const { return int(firstOfPage_.size()); }
 
 private:
     struct Line {
-        double top, bottom;
         int first; // first character of the line
+        int page;
     };
+    struct Block {
+        QTextBlock block;
+        int firstPage, lastPage;
+        QString marker; // a bullet drawn as text before the first line; empty for none
+        bool visible;   // hidden text stays hidden
+    };
+    void drawPage(QPainter* painter, const QRect& rect, int page) const;
+    void drawContinuedBlock(QPainter* painter, const Block& b, int page) const;
+    void drawMarker(QPainter* painter, const Block& b) const;
+
     std::unique_ptr<QTextDocument> document_;
     const QPaintDevice* device_;
-    int width_;
-    int length_;
-    std::vector<Line> lines_;
+    QSize body_;
+    int length_ = 0;
+    std::vector<Line> lines_;      // in character order
+    std::vector<Block> blocks_;    // in character order
+    std::vector<int> firstOfPage_; // smallest first character on this page or a later one
 };
 
 } // namespace nib

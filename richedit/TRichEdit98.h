@@ -93,13 +93,13 @@ public:
     // Link under a point of the viewport, empty when none.
     QString linkAt(const QPoint& viewportPos) const;
 
-    // Printing: lays the document out for device at the width of rect (device pixels),
-    // draws on painter the whole lines that fit in rect from character start, and returns
+    // Printing: lays the document out for device in pages of rect's size (device pixels),
+    // draws on painter the whole lines of the page that holds character start, and returns
     // the first character that did not fit. The layout is kept until releaseFormatRange.
     int formatRange(QPainter* painter, QPaintDevice* device, const QRect& rect, int start);
     void releaseFormatRange();
     // The layout formatRange draws from, for callers that keep pages to draw later.
-    std::shared_ptr<const PrintLayout> printLayout(QPaintDevice* device, int width);
+    std::shared_ptr<const PrintLayout> printLayout(QPaintDevice* device, const QSize& body);
 
 signals:
     void change();                      // after the text changed

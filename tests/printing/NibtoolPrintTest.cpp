@@ -2,6 +2,7 @@
 #include "PrintTestSupport.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace nib::test {
 namespace {
@@ -49,6 +50,43 @@ TEST_F(NibtoolPrint, DefaultsPrintNoHeaderOrFooter) {
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("seul texte")));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Page 1")));
+}
+
+// The page size as pdfinfo reports it, in points: "595 x 842" for A4 portrait.
+QString pageSize(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QStringLiteral("Page size:")))
+            return line.section(QLatin1Char(':'), 1)
+                .section(QStringLiteral(" pts"), 0, 0)
+                .trimmed();
+    return {};
+}
+
+TEST_F(NibtoolPrint, LandscapeAndMarginsShapeThePages) {
+    QStringList words;
+    for (int i = 0; i < 3000; ++i)
+        words << QStringLiteral("m%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QString in = temp.write("w.txt", words.join(QLatin1Char(' ')).toUtf8());
+    const QString portrait = temp.path("p.pdf"), landscape = temp.path("l.pdf"),
+                  narrow = temp.path("n.pdf");
+    ASSERT_EQ(run({in, portrait}), 0);
+    ASSERT_EQ(run({QStringLiteral("--landscape"), in, landscape}), 0);
+    ASSERT_EQ(run({QStringLiteral("--margins"), QStringLiteral("60,60,50,50"), in, narrow}), 0);
+    EXPECT_EQ(pageSize(portrait), QStringLiteral("595 x 842"));
+    EXPECT_EQ(pageSize(landscape), QStringLiteral("842 x 595"));
+    EXPECT_GT(pdfPages(narrow).size(), pdfPages(portrait).size());
+    const QRegularExpression space(QStringLiteral("\\s+"));
+    for (const QString& out : {portrait, landscape, narrow})
+        EXPECT_TRUE(pdfPages(out).join(QLatin1Char(' ')).split(space, Qt::SkipEmptyParts) == words)
+            << out.toStdString();
+
+    QString errors;
+    EXPECT_NE(run({QStringLiteral("--margins"), QStringLiteral("10,x,10,10"), in, narrow}, &errors),
+              0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("--margins"))) << errors.toStdString();
 }
 
 TEST_F(NibtoolPrint, ReportsFilesItCannotUse) {

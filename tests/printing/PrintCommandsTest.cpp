@@ -81,5 +81,37 @@ TEST_F(PrintCommands, PreviewOpensOnTheDocumentAndPageSetupAsksItsDialog) {
     EXPECT_DOUBLE_EQ(f.RichPrinter1->MarginLeft(), 25);
 }
 
+// Quitting the main window closes the previews too, so nothing keeps the program running;
+// a quit the user calls off leaves them open.
+TEST_F(PrintCommands, PreviewsCloseWithTheMainWindow) {
+    TForm1& f = start();
+    f.show();
+    f.activeEditor()->insertPlainText(QStringLiteral("modifié"));
+    f.Prvisualiser1->trigger();
+    f.Prvisualiser1->trigger();
+    QList<QPointer<TRichPreviewForm>> previews;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TRichPreviewForm*>(w)) previews << p;
+    ASSERT_EQ(previews.size(), 2);
+    processEvents();
+
+    prompter().then(Answer::cancel()); // "Enregistrer ???": stay
+    f.Quitter1->trigger();
+    EXPECT_TRUE(f.isVisible());
+    for (const auto& p : previews)
+        EXPECT_TRUE(p && p->isVisible());
+
+    prompter().then(Answer::button_(ButtonNo)); // quit without saving
+    f.Quitter1->trigger();
+    processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f.isVisible());
+    for (const auto& p : previews)
+        EXPECT_FALSE(p);
+    // No window of its own left open to keep the program from ending.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && !w->parentWidget()) << w->metaObject()->className();
+}
+
 } // namespace
 } // namespace nib::test

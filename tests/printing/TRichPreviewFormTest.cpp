@@ -38,11 +38,14 @@ protected:
     QPointer<TRichPreviewForm> form;
 };
 
-TEST_F(Preview, ShowsTheNewestPageThenLeafsWithPageKeys) {
+TEST_F(Preview, OpensOnThePageOneThenLeafsWithPageKeys) {
     TRichPreviewForm& f = preview(3);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Prévisualisation"));
-    EXPECT_EQ(pageText(), QStringLiteral("Page :    3"));
-    key(Qt::Key_PageDown);
+    EXPECT_EQ(pageText(), QStringLiteral("Page :    1"));
+    EXPECT_EQ(f.CurrentPage, 0);
+    EXPECT_FALSE(f.previousButton->isEnabled());
+    EXPECT_TRUE(f.nextButton->isEnabled());
+    key(Qt::Key_PageUp);
     EXPECT_EQ(pageText(), QStringLiteral("Page :    2"));
     EXPECT_EQ(f.CurrentPage, 1);
     key(Qt::Key_PageUp);
@@ -64,6 +67,7 @@ TEST_F(Preview, ShowsTheNewestPageThenLeafsWithPageKeys) {
 TEST_F(Preview, OnePageStaysOnItsPage) {
     TRichPreviewForm& f = preview(1);
     EXPECT_EQ(pageText(), QStringLiteral("Page :    1"));
+    EXPECT_FALSE(f.nextButton->isEnabled());
     for (int k : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home}) {
         key(k);
         EXPECT_EQ(pageText(), QStringLiteral("Page :    1")) << k;
@@ -71,31 +75,62 @@ TEST_F(Preview, OnePageStaysOnItsPage) {
     }
 }
 
-TEST_F(Preview, ZoomStepsAndFloor) {
+// The box beside "Zoom : " and the status bar show the same zoom whatever changed it.
+TEST_F(Preview, ZoomBoxAndStatusAgree) {
     TRichPreviewForm& f = preview(3);
-    EXPECT_EQ(zoomText(), QStringLiteral("Zoom : 1.000"));
+    const auto zoomIs = [&](const QString& z) {
+        EXPECT_EQ(zoomText(), QStringLiteral("Zoom : ") + z);
+        EXPECT_EQ(f.MaskEdit1->text(), z);
+    };
+    zoomIs(QStringLiteral("1.000"));
     const QSize fitted = f.Image1->size();
 
     f.SpeedButton3Click(); // already at the floor
-    EXPECT_EQ(zoomText(), QStringLiteral("Zoom : 1.000"));
+    zoomIs(QStringLiteral("1.000"));
     EXPECT_FALSE(f.SpeedButton3->isEnabled());
 
     QTest::keyClick(f.ScrollBox1, Qt::Key_Plus, Qt::NoModifier);
-    EXPECT_EQ(zoomText(), QStringLiteral("Zoom : 1.100"));
+    zoomIs(QStringLiteral("1.100"));
     EXPECT_TRUE(f.SpeedButton3->isEnabled());
-    EXPECT_EQ(pageText(), QStringLiteral("Page :    3")); // still the last page
+    EXPECT_EQ(pageText(), QStringLiteral("Page :    1")); // still the same page
     EXPECT_GT(f.Image1->width(), fitted.width());
 
-    f.MaskEdit1->setText(QStringLiteral("0.500"));
+    // A zoom typed in the box.
+    f.MaskEdit1->setFocus();
+    f.MaskEdit1->selectAll();
+    QTest::keyClicks(f.MaskEdit1, QStringLiteral("2500"));
+    zoomIs(QStringLiteral("2.500"));
+    EXPECT_NEAR(f.Image1->width(), 2.5 * fitted.width(), 2);
+    f.SpeedButton3Click();
+    zoomIs(QStringLiteral("2.400"));
+
+    // Out of range: never below the whole page, never a picture too large to hold.
+    f.MaskEdit1->setText(QStringLiteral("0.200"));
+    f.MaskEdit1Change();
+    zoomIs(QStringLiteral("1.000"));
+    f.MaskEdit1->setText(QStringLiteral("9.000"));
+    f.MaskEdit1Change();
+    zoomIs(QStringLiteral("4.000"));
+    EXPECT_FALSE(f.SpeedButton2->isEnabled());
     f.SpeedButton2Click();
-    EXPECT_EQ(zoomText(), QStringLiteral("Zoom : 1.600"));
-    f.MaskEdit1->clear(); // not a number: back to the usual step
-    EXPECT_DOUBLE_EQ(f.ZoomStep, 0.1);
+    zoomIs(QStringLiteral("4.000"));
 
     QTest::mouseDClick(f.MaskEdit1, Qt::LeftButton);
-    EXPECT_EQ(zoomText(), QStringLiteral("Zoom : 1.000"));
+    zoomIs(QStringLiteral("1.000"));
     EXPECT_FALSE(f.SpeedButton3->isEnabled());
+    EXPECT_TRUE(f.SpeedButton2->isEnabled());
     EXPECT_EQ(f.Image1->size(), fitted);
+}
+
+TEST_F(Preview, EscapeClosesTheWindow) {
+    TRichPreviewForm& f = preview(2);
+    f.show();
+    processEvents();
+    ASSERT_TRUE(f.isVisible());
+    QTest::keyClick(f.ScrollBox1, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form); // closing deletes it
 }
 
 TEST_F(Preview, PageIsDrawnIntoTheBitmap) {

@@ -6,6 +6,8 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 
 namespace nib::test {
 namespace {
@@ -126,7 +128,7 @@ TEST_F(PrintEngine, PreviewRecordsOnePagePerPageAndKeepsThemApart) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);
     first->FormPaint();
-    EXPECT_EQ(first->shownPageNumber(), 3);
+    EXPECT_EQ(first->shownPageNumber(), 1);
     EXPECT_TRUE(
         QDir(QDir::currentPath()).entryList({QStringLiteral("PreviewMetafile*")}).isEmpty());
 }
@@ -213,6 +215,38 @@ TEST_F(PrintEngine, HeaderColumnsAreLaidOutByTheirFormats) {
     EXPECT_TRUE(page.contains(QStringLiteral("centre")));
     EXPECT_FALSE(page.contains(QStringLiteral("perdu")));
     EXPECT_TRUE(page.contains(QStringLiteral("{$page} 1/1")));
+}
+
+// Text without a size of its own takes the editor's font, which the main window sizes in
+// screen pixels: it prints at the size it shows, not at that many printer pixels.
+TEST_F(PrintEngine, TextSizedInScreenPixelsPrintsAtItsScreenSize) {
+    printToPdf(*engine, temp.path("px.pdf"));
+    engine->Header.clear();
+    engine->Footer.clear();
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16); // 12 points on a 96 dpi screen
+    editor.document()->setDefaultFont(font);
+    QTextCursor c(editor.document());
+    c.insertText(QStringLiteral("défaut "));
+    QTextCharFormat pixels;
+    pixels.setProperty(QTextFormat::FontPixelSize, 32); // 24 points
+    c.insertText(QStringLiteral("grand"), pixels);
+    engine->PrintRichEdit(editor, 1);
+
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), temp.path("px.pdf"), QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+    const auto height = [&](const QString& word) {
+        const QRegularExpression box(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*yMax=\"([\\d.]+)\">") +
+                                     word + QStringLiteral("<"));
+        const QRegularExpressionMatch m = box.match(boxes);
+        return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : 0.0;
+    };
+    // A word's box is about its font's size in points.
+    EXPECT_NEAR(height(QStringLiteral("défaut")), 12, 3) << boxes.toStdString();
+    EXPECT_NEAR(height(QStringLiteral("grand")), 24, 6) << boxes.toStdString();
 }
 
 } // namespace

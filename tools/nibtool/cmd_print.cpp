@@ -8,8 +8,13 @@
 #include "printing/TRichPrinter.h"
 
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPrinter>
+#include <QStringList>
 #include <QTextDocument>
+
+#include <array>
+#include <optional>
 
 namespace nibtool {
 namespace {
@@ -36,18 +41,41 @@ void setUpAsTheEditor(nib::TRichPrinter& engine, const QString& settingsPath) {
     engine.Footer = footer ? QStringLiteral("Page {$PAGE}") : QString();
 }
 
+// "T,B,L,R" in millimetres.
+std::optional<std::array<double, 4>> parseMargins(const std::string& text) {
+    const QStringList parts = QString::fromStdString(text).split(QLatin1Char(','));
+    if (parts.size() != 4) return std::nullopt;
+    std::array<double, 4> margins{};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        margins[i] = parts[i].trimmed().toDouble(&ok);
+        if (!ok || margins[i] < 0) return std::nullopt;
+    }
+    return margins;
+}
+
 int runPrint(const Args& args) {
+    const char* usage =
+        "usage: nibtool print [--settings nib.ini] [--landscape] [--margins T,B,L,R] "
+        "[--password-file F] IN OUT.pdf";
     QString settings;
     const DocumentArgs a = parseDocumentArgs(args);
+    bool landscape = false;
+    std::optional<std::array<double, 4>> margins;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < a.operands.size(); ++i) {
-        if (a.operands[i] == "--settings" && i + 1 < a.operands.size())
+        if (a.operands[i] == "--settings" && i + 1 < a.operands.size()) {
             settings = QString::fromStdString(a.operands[++i]);
-        else
+        } else if (a.operands[i] == "--landscape") {
+            landscape = true;
+        } else if (a.operands[i] == "--margins" && i + 1 < a.operands.size()) {
+            margins = parseMargins(a.operands[++i]);
+            if (!margins) return fail("--margins takes four lengths in millimetres: T,B,L,R");
+        } else {
             files.push_back(a.operands[i]);
+        }
     }
-    if (files.size() != 2)
-        return fail("usage: nibtool print [--settings nib.ini] [--password-file F] IN OUT.pdf");
+    if (files.size() != 2) return fail(usage);
     if (!settings.isEmpty() && !QFileInfo::exists(settings))
         return fail("cannot read '" + settings.toStdString() + "': no such file");
 
@@ -61,6 +89,13 @@ int runPrint(const Args& args) {
     nib::TRichPrinter engine(nullptr, &printer);
     engine.ShowProgress = false;
     setUpAsTheEditor(engine, settings);
+    if (landscape) engine.setOrientation(QPageLayout::Landscape);
+    if (margins) {
+        engine.setMarginTop((*margins)[0]);
+        engine.setMarginBottom((*margins)[1]);
+        engine.setMarginLeft((*margins)[2]);
+        engine.setMarginRight((*margins)[3]);
+    }
     engine.setTitle(QFileInfo(QString::fromStdString(files[0])).fileName());
 
     nib::TextDocumentSource source(document);
@@ -68,12 +103,19 @@ int runPrint(const Args& args) {
     return 0;
 }
 
-const CommandRegistrar
-    registrar({"print",
-               "  nibtool print [--settings nib.ini] [--password-file F] IN OUT.pdf\n"
-               "                                   print a document to PDF "
-               "as the editor prints it\n",
-               runPrint});
+const CommandRegistrar registrar({"print",
+                                  "  nibtool print [--settings nib.ini] [--landscape]
+                                  "
+                                  "                [--margins T,B,L,R] [--password-file F]
+                                  "
+                                  "                IN OUT.pdf
+                                  "
+                                  "                                   print a document to PDF "
+                                  "as the editor prints it
+                                  "
+                                  "                                   (margins in millimetres)
+                                  ",
+                                  runPrint});
 
 } // namespace
 } // namespace nibtool
