@@ -104,17 +104,12 @@ int runPrint(const Args& args) {
 }
 
 const CommandRegistrar registrar({"print",
-                                  "  nibtool print [--settings nib.ini] [--landscape]
-                                  "
-                                  "                [--margins T,B,L,R] [--password-file F]
-                                  "
-                                  "                IN OUT.pdf
-                                  "
+                                  "  nibtool print [--settings nib.ini] [--landscape]\n"
+                                  "                [--margins T,B,L,R] [--password-file F]\n"
+                                  "                IN OUT.pdf\n"
                                   "                                   print a document to PDF "
-                                  "as the editor prints it
-                                  "
-                                  "                                   (margins in millimetres)
-                                  ",
+                                  "as the editor prints it\n"
+                                  "                                   (margins in millimetres)\n",
                                   runPrint});
 
 } // namespace
