@@ -2,6 +2,7 @@
 // would, gives back what the user chose.
 #include "formats/DocumentForm.h"
 #include "platform/Prompter.h"
+#include "platform/UserLocale.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/ModalDialogDriver.h"
 
@@ -11,6 +12,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -182,6 +184,24 @@ TEST_F(QtPrompterTest, PrintAndPageSetupDialogsActOnThePrinter) {
     EXPECT_TRUE(real->print(printer));
     ModalDialogDriver<QPageSetupDialog> setup([](QPageSetupDialog& d) { d.reject(); });
     EXPECT_FALSE(real->pageSetup(printer));
+}
+
+TEST_F(QtPrompterTest, QtsOwnDialogsSpeakFrenchAndDatesAreFrenchWithoutALocale) {
+    EXPECT_EQ(userLocaleOf(QLocale::c()).language(), QLocale::French);
+    EXPECT_EQ(userLocaleOf(QLocale(QLocale::German)).language(), QLocale::German);
+    EXPECT_EQ(userLocaleOf(QLocale::c()).monthName(12), QStringLiteral("décembre"));
+
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_fr.qm"))
+        GTEST_SKIP() << "Qt's French translations are not installed";
+    installFrenchUserInterface(*QCoreApplication::instance());
+    QStringList labels;
+    ModalDialogDriver<QColorDialog> colour([&](QColorDialog& d) {
+        for (const QPushButton* b : d.findChildren<QPushButton*>())
+            labels << b->text();
+        d.reject();
+    });
+    real->color(Qt::red);
+    EXPECT_TRUE(labels.contains(QStringLiteral("Annuler"))) << labels.join('|').toStdString();
 }
 
 TEST(FileDialogFilters, MatchedWhateverTheWhiteSpace) {
