@@ -36,7 +36,6 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     windowFont.setPixelSize(11);
     setFont(windowFont);
 
-    buildActions();
     buildMenus();
     buildToolbars();
     buildStatusBar();

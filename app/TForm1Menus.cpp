@@ -2,6 +2,7 @@
 // captions, shortcuts and hints users see.
 #include "app/TForm1.h"
 
+#include "platform/HandlerGuard.h"
 #include "platform/UpDown.h"
 
 #include <QActionGroup>
@@ -22,278 +23,194 @@ QIcon nibIcon(const QString& name) {
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
 }
 
-QAction* makeAction(QObject* owner, const QString& caption, const QKeySequence& shortcut = {}) {
-    auto* a = new QAction(caption, owner);
+QActionGroup*
+exclusive(QObject* owner, std::initializer_list<QAction*> actions,
+          QActionGroup::ExclusionPolicy policy = QActionGroup::ExclusionPolicy::Exclusive) {
+    auto* group = new QActionGroup(owner);
+    group->setExclusionPolicy(policy);
+    for (QAction* a : actions) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    return group;
+}
+
+} // namespace
+
+// Each command is declared once, where it is placed: its caption, its shortcut and its
+// handler, which runs guarded.
+QAction* TForm1::addCommand(QWidget* where, const QString& caption, Handler handler,
+                            const QKeySequence& shortcut) {
+    auto* a = new QAction(caption, this);
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    connect(a, &QAction::triggered, this,
+            [this, handler] { guarded([&] { (this->*handler)(); }); });
+    where->addAction(a);
     return a;
 }
 
-// A toolbar button: icon, hint, no text under it.
-QAction* makeButton(QObject* owner, const QString& icon, const QString& hint,
-                    bool checkable = false) {
-    auto* a = new QAction(nibIcon(icon), hint, owner);
+// A toolbar button: icon and hint, no text under it.
+QAction* TForm1::addButton(QToolBar* bar, const QString& icon, const QString& hint, Handler handler,
+                           bool checkable) {
+    QAction* a = addCommand(bar, hint, handler);
+    a->setIcon(nibIcon(icon));
     a->setToolTip(hint);
     a->setCheckable(checkable);
     return a;
 }
 
-} // namespace
-
-void TForm1::buildActions() {
-    // "&Fichier"
-    Nouveau1 = makeAction(this, QStringLiteral("&Nouveau"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    Ouvrir1 = makeAction(this, QStringLiteral("&Ouvrir"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    Importer1 = makeAction(this, QStringLiteral("Importer"));
-    Exporter1 = makeAction(this, QStringLiteral("Exporter"));
-    Close1 = makeAction(this, QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    FermerTout1 = makeAction(this, QStringLiteral("&Tout Fermer"));
-    Enregistrer1 =
-        makeAction(this, QStringLiteral("&Enregistrer"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveas = makeAction(this, QStringLiteral("Enre&gistrer sous"), QKeySequence(Qt::Key_F12));
-    ToutEnregistrer1 = makeAction(this, QStringLiteral("Tout Enregi&strer"));
-    Prvisualiser1 = makeAction(this, QStringLiteral("Prévisualiser"));
-    Miseenpage1 = makeAction(this, QStringLiteral("Mise en page"));
-    Imprimer1 = makeAction(this, QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    Envoyer1 = makeAction(this, QStringLiteral("En&voyer"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    Quitter1 = makeAction(this, QStringLiteral("&Quitter"));
-
-    // "&Edition"
-    dfaire1 = makeAction(this, QStringLiteral("&Défaire"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Refaire1 = makeAction(this, QStringLiteral("&Refaire"));
-    Couper1 = makeAction(this, QStringLiteral("&Couper"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copier1 = makeAction(this, QStringLiteral("Co&pier"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    Coller1 = makeAction(this, QStringLiteral("C&oller"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    Supprimer1 =
-        makeAction(this, QStringLiteral("S&upprimer"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    ToutSlectionner1 = makeAction(this, QStringLiteral("&Tout Sélectionner"));
-    wwrap = makeAction(this, QStringLiteral("Retour à la ligne"));
-    wwrap->setCheckable(true);
-    wwrap->setChecked(true);
-
-    // "&Chercher"
-    Chercher2 = makeAction(this, QStringLiteral("&Trouver"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    Suivant1 = makeAction(this, QStringLiteral("&Suivant"), QKeySequence(Qt::Key_F3));
-    Remplacer1 = makeAction(this, QStringLiteral("&Remplacer"), QKeySequence(Qt::CTRL | Qt::Key_R));
-
-    // "&Options"
-    Barredtat1 = makeAction(this, QStringLiteral("Barre d'état"));
-    tbars = makeAction(this, QStringLiteral("Barres d'outils"));
-    Omulti = makeAction(this, QStringLiteral("Multilignes"));
-    Haut1 = makeAction(this, QStringLiteral("Haut"));
-    Bas1 = makeAction(this, QStringLiteral("Bas"));
-    for (QAction* a : {Barredtat1, tbars, Omulti, Haut1, Bas1})
-        a->setCheckable(true);
-    Barredtat1->setChecked(true);
-    tbars->setChecked(true);
-    Haut1->setChecked(true);
-    auto* tabSide = new QActionGroup(this);
-    tabSide->addAction(Haut1);
-    tabSide->addAction(Bas1);
-    Prfrences1 = makeAction(this, QStringLiteral("&Préférences"));
-
-    // "Fo&rmat"
-    Police1 = makeAction(this, QStringLiteral("&Police"));
-    Gauche1 = makeAction(this, QStringLiteral("Gauche"));
-    Droite1 = makeAction(this, QStringLiteral("Droite"));
-    Centr1 = makeAction(this, QStringLiteral("Centré"));
-    auto* alignGroup = new QActionGroup(this);
-    for (QAction* a : {Gauche1, Droite1, Centr1}) {
-        a->setCheckable(true);
-        alignGroup->addAction(a);
-    }
-    Puces1 = makeAction(this, QStringLiteral("&Puces"));
-    Puces1->setCheckable(true);
-    Caractres1 = makeAction(this, QStringLiteral("&Caractères"));
-
-    // "&?"
-    Aide1 = makeAction(this, QStringLiteral("&Aide"), QKeySequence(Qt::Key_F1));
-    Infos1 = makeAction(this, QStringLiteral("&Infos"));
-
-    // Context menu of the pages
-    Couper2 = makeAction(this, QStringLiteral("Cou&per"));
-    Copier2 = makeAction(this, QStringLiteral("&Copier"));
-    Coller2 = makeAction(this, QStringLiteral("Co&ller"));
-    Fermer1 = makeAction(this, QStringLiteral("&Fermer"));
-    Dtacher1 = makeAction(this, QStringLiteral("Détacher"));
-    Insrerfichier1 = makeAction(this, QStringLiteral("Insérer fichier"));
-    Insrerobjet1 = makeAction(this, QStringLiteral("Insérer objet"));
-    Liens1 = makeAction(this, QStringLiteral("Liens"));
-    AutoURL1 = makeAction(this, QStringLiteral("AutoURL"));
-    AutoURL1->setCheckable(true);
-    AutoURL1->setChecked(true);
-    Mots1 = makeAction(this, QStringLiteral("Nombre de Mots"));
-    Surligner2 = makeAction(this, QStringLiteral("Surligner"));
-    Indice1 = makeAction(this, QStringLiteral("Indice"));
-    Exposant1 = makeAction(this, QStringLiteral("Exposant"));
-    Indice1->setCheckable(true);
-    Exposant1->setCheckable(true);
-    DateHeure2 = makeAction(this, QStringLiteral("Date&&Heure"));
-    Majuscule2 = makeAction(this, QStringLiteral("Majuscule"));
-    Minuscule2 = makeAction(this, QStringLiteral("Minuscule"));
-    Capitalise2 = makeAction(this, QStringLiteral("Capitalise"));
-    for (QAction* a : {Majuscule2, Minuscule2, Capitalise2})
-        a->setEnabled(false);
-
-    AfficherNib1 = makeAction(this, QStringLiteral("Afficher Nib"));
-
-    // Top toolbar
-    nouveauButton = makeButton(this, QStringLiteral("nouveau"), QStringLiteral("Nouveau"));
-    ouvrirButton = makeButton(this, QStringLiteral("ouvrir"), QStringLiteral("Ouvrir"));
-    saveButton = makeButton(this, QStringLiteral("enregistrer"), QStringLiteral("Enregistrer"));
-    printButton = makeButton(this, QStringLiteral("imprimer"), QStringLiteral("Imprimer"));
-    cutButton = makeButton(this, QStringLiteral("couper"), QStringLiteral("Couper"));
-    copyButton = makeButton(this, QStringLiteral("copier"), QStringLiteral("Copier"));
-    pasteButton = makeButton(this, QStringLiteral("coller"), QStringLiteral("Coller"));
-    undobutton = makeButton(this, QStringLiteral("annuler"), QStringLiteral("Annuler"));
-    for (QAction* a : {saveButton, cutButton, copyButton, pasteButton, undobutton})
-        a->setEnabled(false);
-
-    // Formatting toolbar
-    boldbutton = makeButton(this, QStringLiteral("gras"), QStringLiteral("Gras"), true);
-    italicbutton = makeButton(this, QStringLiteral("italique"), QStringLiteral("Italique"), true);
-    underlinebutton =
-        makeButton(this, QStringLiteral("souligne"), QStringLiteral("Souligné"), true);
-    barreButton = makeButton(this, QStringLiteral("barre"), QStringLiteral("Barré"), true);
-    expoButton = makeButton(this, QStringLiteral("exposant"), QStringLiteral("Exposant"), true);
-    indiceButton = makeButton(this, QStringLiteral("indice"), QStringLiteral("Indice"), true);
-    ToolButton6 = makeButton(this, QStringLiteral("couleur"), QStringLiteral("Couleur"));
-    gaucheButton =
-        makeButton(this, QStringLiteral("gauche"), QStringLiteral("Aligné à gauche"), true);
-    centrerButton = makeButton(this, QStringLiteral("centre"), QStringLiteral("Centré"), true);
-    droitButton =
-        makeButton(this, QStringLiteral("droite"), QStringLiteral("Aligné à droite"), true);
-    numberbutton = makeButton(this, QStringLiteral("puces"), QStringLiteral("Puces"), true);
-    // Exactly one alignment button is down once one was pressed; the two position
-    // buttons release each other and may both be up.
-    auto* alignButtons = new QActionGroup(this);
-    for (QAction* a : {gaucheButton, centrerButton, droitButton})
-        alignButtons->addAction(a);
-    auto* positionButtons = new QActionGroup(this);
-    positionButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    positionButtons->addAction(expoButton);
-    positionButtons->addAction(indiceButton);
-
-    // Side toolbar
-    surlignButton = makeButton(this, QStringLiteral("surligner"), QStringLiteral("Surligner"));
-    dateButton = makeButton(this, QStringLiteral("date"), QStringLiteral("Insérer Date&&Heure"));
-    dateButton->setToolTip(QStringLiteral("Insérer Date&Heure"));
-    majusButton = makeButton(this, QStringLiteral("majuscules"), QStringLiteral("Majucules"));
-    minusButton = makeButton(this, QStringLiteral("minuscules"), QStringLiteral("Minuscules"));
-    CapitButton = makeButton(this, QStringLiteral("capitaliser"), QStringLiteral("Capitaliser"));
+// A menu whose opening runs handler (none: nothing).
+QMenu* TForm1::addMenu(QWidget* parent, const QString& title, Handler onShow) {
+    auto* menu = new QMenu(title, parent);
+    if (auto* bar = qobject_cast<QMenuBar*>(parent)) bar->addMenu(menu);
+    if (auto* outer = qobject_cast<QMenu*>(parent)) outer->addMenu(menu);
+    if (onShow)
+        connect(menu, &QMenu::aboutToShow, this,
+                [this, onShow] { guarded([&] { (this->*onShow)(); }); });
+    return menu;
 }
 
 void TForm1::buildMenus() {
     QMenuBar* bar = menuBar();
+    const auto key = [](QKeyCombination k) { return QKeySequence(k); };
 
-    Fichier1 = bar->addMenu(QStringLiteral("&Fichier"));
-    Fichier1->addAction(Nouveau1);
-    Fichier1->addAction(Ouvrir1);
-    Rouvrir1 = Fichier1->addMenu(QStringLiteral("&Réouvrir"));
+    Fichier1 = addMenu(bar, QStringLiteral("&Fichier"), &TForm1::Fichier1Click);
+    Nouveau1 = addCommand(Fichier1, "&Nouveau", &TForm1::Nouveau1Click, key(Qt::CTRL | Qt::Key_N));
+    Ouvrir1 = addCommand(Fichier1, "&Ouvrir", &TForm1::Ouvrir1Click, key(Qt::CTRL | Qt::Key_O));
+    Rouvrir1 = addMenu(Fichier1, QStringLiteral("&Réouvrir"));
     Fichier1->addSeparator();
-    Fichier1->addAction(Importer1);
-    Fichier1->addAction(Exporter1);
+    Importer1 = addCommand(Fichier1, "Importer", &TForm1::Importer1Click);
+    Exporter1 = addCommand(Fichier1, "Exporter", &TForm1::Exporter1Click);
     Fichier1->addSeparator();
-    Fichier1->addAction(Close1);
-    Fichier1->addAction(FermerTout1);
+    Close1 = addCommand(Fichier1, "&Fermer", &TForm1::Close1Click, key(Qt::CTRL | Qt::Key_E));
+    FermerTout1 = addCommand(Fichier1, "&Tout Fermer", &TForm1::FermerTout1Click);
     Fichier1->addSeparator();
-    Fichier1->addAction(Enregistrer1);
-    Fichier1->addAction(saveas);
-    Fichier1->addAction(ToutEnregistrer1);
+    Enregistrer1 =
+        addCommand(Fichier1, "&Enregistrer", &TForm1::Enregistrer1Click, key(Qt::CTRL | Qt::Key_S));
+    saveas = addCommand(Fichier1, "Enre&gistrer sous", &TForm1::saveasClick, key(Qt::Key_F12));
+    ToutEnregistrer1 = addCommand(Fichier1, "Tout Enregi&strer", &TForm1::ToutEnregistrer1Click);
     Fichier1->addSeparator();
-    Fichier1->addAction(Prvisualiser1);
-    Fichier1->addAction(Miseenpage1);
-    Fichier1->addAction(Imprimer1);
+    Prvisualiser1 = addCommand(Fichier1, "Prévisualiser", &TForm1::Prvisualiser1Click);
+    Miseenpage1 = addCommand(Fichier1, "Mise en page", &TForm1::Miseenpage1Click);
+    Imprimer1 =
+        addCommand(Fichier1, "&Imprimer", &TForm1::Imprimer1Click, key(Qt::CTRL | Qt::Key_P));
     Fichier1->addSeparator();
-    Fichier1->addAction(Envoyer1);
+    Envoyer1 = addCommand(Fichier1, "En&voyer", &TForm1::Envoyer1Click, key(Qt::CTRL | Qt::Key_M));
     Fichier1->addSeparator();
-    Fichier1->addAction(Quitter1);
+    Quitter1 = addCommand(Fichier1, "&Quitter", &TForm1::Quitter1Click);
 
-    Edition1 = bar->addMenu(QStringLiteral("&Edition"));
-    Edition1->addAction(dfaire1);
-    Edition1->addAction(Refaire1);
+    Edition1 = addMenu(bar, QStringLiteral("&Edition"), &TForm1::Edition1Click);
+    dfaire1 = addCommand(Edition1, "&Défaire", &TForm1::dfaire1Click, key(Qt::CTRL | Qt::Key_Z));
+    Refaire1 = addCommand(Edition1, "&Refaire", &TForm1::Refaire1Click);
     Edition1->addSeparator();
-    Edition1->addAction(Couper1);
-    Edition1->addAction(Copier1);
-    Edition1->addAction(Coller1);
-    Edition1->addAction(Supprimer1);
+    Couper1 = addCommand(Edition1, "&Couper", &TForm1::Couper1Click, key(Qt::CTRL | Qt::Key_X));
+    Copier1 = addCommand(Edition1, "Co&pier", &TForm1::Copier1Click, key(Qt::CTRL | Qt::Key_C));
+    Coller1 = addCommand(Edition1, "C&oller", &TForm1::Coller1Click, key(Qt::CTRL | Qt::Key_V));
+    Supprimer1 = addCommand(Edition1, "S&upprimer", &TForm1::Supprimer1Click,
+                            key(Qt::CTRL | Qt::Key_Delete));
     Edition1->addSeparator();
-    Edition1->addAction(ToutSlectionner1);
+    ToutSlectionner1 = addCommand(Edition1, "&Tout Sélectionner", &TForm1::ToutSlectionner1Click);
     Edition1->addSeparator();
-    Edition1->addAction(wwrap);
+    wwrap = addCommand(Edition1, "Retour à la ligne", &TForm1::wwrapClick);
+    wwrap->setCheckable(true);
+    wwrap->setChecked(true);
 
-    Chercher1 = bar->addMenu(QStringLiteral("&Chercher"));
-    Chercher1->addAction(Chercher2);
-    Chercher1->addAction(Suivant1);
-    Chercher1->addAction(Remplacer1);
+    Chercher1 = addMenu(bar, QStringLiteral("&Chercher"), &TForm1::Chercher1Click);
+    Chercher2 =
+        addCommand(Chercher1, "&Trouver", &TForm1::Chercher2Click, key(Qt::CTRL | Qt::Key_F));
+    Suivant1 = addCommand(Chercher1, "&Suivant", &TForm1::Suivant1Click, key(Qt::Key_F3));
+    Remplacer1 =
+        addCommand(Chercher1, "&Remplacer", &TForm1::Remplacer1Click, key(Qt::CTRL | Qt::Key_R));
 
-    Options1 = bar->addMenu(QStringLiteral("&Options"));
-    Options1->addAction(Barredtat1);
-    Options1->addAction(tbars);
-    Onglets1 = Options1->addMenu(QStringLiteral("Onglets"));
-    Onglets1->addAction(Omulti);
+    Options1 = addMenu(bar, QStringLiteral("&Options"));
+    Barredtat1 = addCommand(Options1, "Barre d'état", &TForm1::Barredtat1Click);
+    tbars = addCommand(Options1, "Barres d'outils", &TForm1::tbarsClick);
+    Onglets1 = addMenu(Options1, QStringLiteral("Onglets"));
+    Omulti = addCommand(Onglets1, "Multilignes", &TForm1::OmultiClick);
     Onglets1->addSeparator();
-    Onglets1->addAction(Haut1);
-    Onglets1->addAction(Bas1);
+    Haut1 = addCommand(Onglets1, "Haut", &TForm1::Haut1Click);
+    Bas1 = addCommand(Onglets1, "Bas", &TForm1::Bas1Click);
     Options1->addSeparator();
-    Options1->addAction(Prfrences1);
+    Prfrences1 = addCommand(Options1, "&Préférences", &TForm1::Prfrences1Click);
+    for (QAction* a : {Barredtat1, tbars, Omulti})
+        a->setCheckable(true);
+    exclusive(this, {Haut1, Bas1});
+    for (QAction* a : {Barredtat1, tbars, Haut1})
+        a->setChecked(true);
 
-    Format1 = bar->addMenu(QStringLiteral("Fo&rmat"));
-    Format1->addAction(Police1);
-    align = Format1->addMenu(QStringLiteral("&Alignement"));
-    align->addAction(Gauche1);
-    align->addAction(Droite1);
-    align->addAction(Centr1);
-    Format1->addAction(Puces1);
+    Format1 = addMenu(bar, QStringLiteral("Fo&rmat"), &TForm1::Format1Click);
+    Police1 = addCommand(Format1, "&Police", &TForm1::Police1Click);
+    align = addMenu(Format1, QStringLiteral("&Alignement"), &TForm1::alignClick);
+    Gauche1 = addCommand(align, "Gauche", &TForm1::Gauche1Click);
+    Droite1 = addCommand(align, "Droite", &TForm1::Droite1Click);
+    Centr1 = addCommand(align, "Centré", &TForm1::Centr1Click);
+    exclusive(this, {Gauche1, Droite1, Centr1});
+    Puces1 = addCommand(Format1, "&Puces", &TForm1::Puces1Click);
+    Puces1->setCheckable(true);
     Format1->addSeparator();
-    Format1->addAction(Caractres1);
+    Caractres1 = addCommand(Format1, "&Caractères", &TForm1::Caractres1Click);
 
-    Aide = bar->addMenu(QStringLiteral("&?"));
-    Aide->addAction(Aide1);
+    Aide = addMenu(bar, QStringLiteral("&?"));
+    Aide1 = addCommand(Aide, "&Aide", &TForm1::Aide1Click, key(Qt::Key_F1));
     Aide->addSeparator();
-    Aide->addAction(Infos1);
+    Infos1 = addCommand(Aide, "&Infos", &TForm1::Infos1Click);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(Couper2);
-    PopupMenu1->addAction(Copier2);
-    PopupMenu1->addAction(Coller2);
+    PopupMenu1 = addMenu(this, QString(), &TForm1::PopupMenu1Popup);
+    Couper2 = addCommand(PopupMenu1, "Cou&per", &TForm1::Couper1Click);
+    Copier2 = addCommand(PopupMenu1, "&Copier", &TForm1::Copier1Click);
+    Coller2 = addCommand(PopupMenu1, "Co&ller", &TForm1::Coller1Click);
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(Fermer1);
-    PopupMenu1->addAction(Dtacher1);
+    Fermer1 = addCommand(PopupMenu1, "&Fermer", &TForm1::Close1Click);
+    Dtacher1 = addCommand(PopupMenu1, "Détacher", &TForm1::Dtacher1Click);
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(Insrerfichier1);
-    PopupMenu1->addAction(Insrerobjet1);
+    Insrerfichier1 = addCommand(PopupMenu1, "Insérer fichier", &TForm1::Insrerfichier1Click);
+    Insrerobjet1 = addCommand(PopupMenu1, "Insérer objet", &TForm1::Insrerobjet1Click);
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(Liens1);
-    PopupMenu1->addAction(AutoURL1);
+    Liens1 = addCommand(PopupMenu1, "Liens", &TForm1::Liens1Click);
+    AutoURL1 = addCommand(PopupMenu1, "AutoURL", &TForm1::AutoURL1Click);
+    AutoURL1->setCheckable(true);
+    AutoURL1->setChecked(true);
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(Mots1);
+    Mots1 = addCommand(PopupMenu1, "Nombre de Mots", &TForm1::Mots1Click);
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(Surligner2);
-    PopupMenu1->addAction(Indice1);
-    PopupMenu1->addAction(Exposant1);
+    Surligner2 = addCommand(PopupMenu1, "Surligner", &TForm1::Surligner2Click);
+    Indice1 = addCommand(PopupMenu1, "Indice", &TForm1::Indice1Click);
+    Exposant1 = addCommand(PopupMenu1, "Exposant", &TForm1::Exposant1Click);
+    Indice1->setCheckable(true);
+    Exposant1->setCheckable(true);
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(DateHeure2);
-    PopupMenu1->addAction(Majuscule2);
-    PopupMenu1->addAction(Minuscule2);
-    PopupMenu1->addAction(Capitalise2);
+    DateHeure2 = addCommand(PopupMenu1, "Date&&Heure", &TForm1::DateHeure2Click);
+    Majuscule2 = addCommand(PopupMenu1, "Majuscule", &TForm1::Majuscule2Click);
+    Minuscule2 = addCommand(PopupMenu1, "Minuscule", &TForm1::Minuscule2Click);
+    Capitalise2 = addCommand(PopupMenu1, "Capitalise", &TForm1::Capitalise2Click);
+    for (QAction* a : {Majuscule2, Minuscule2, Capitalise2})
+        a->setEnabled(false);
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->addAction(AfficherNib1);
+    PopupMenu2 = addMenu(this, QString());
+    AfficherNib1 = addCommand(PopupMenu2, "Afficher Nib", &TForm1::CoolTrayIcon1DblClick);
+}
+
+QToolBar* TForm1::addToolBarAt(Qt::ToolBarArea area, const QString& title, const char* name) {
+    auto* toolbar = new QToolBar(title, this);
+    toolbar->setObjectName(QLatin1String(name));
+    toolbar->setMovable(false);
+    addToolBar(area, toolbar);
+    return toolbar;
 }
 
 void TForm1::buildToolbars() {
-    ToolBar2 = new QToolBar(QStringLiteral("Barre principale"), this);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setMovable(false);
-    ToolBar2->addAction(nouveauButton);
-    ToolBar2->addAction(ouvrirButton);
-    ToolBar2->addAction(saveButton);
-    ToolBar2->addAction(printButton);
+    ToolBar2 = addToolBarAt(Qt::TopToolBarArea, QStringLiteral("Barre principale"), "ToolBar2");
+    nouveauButton = addButton(ToolBar2, "nouveau", "Nouveau", &TForm1::Nouveau1Click);
+    ouvrirButton = addButton(ToolBar2, "ouvrir", "Ouvrir", &TForm1::Ouvrir1Click);
+    saveButton = addButton(ToolBar2, "enregistrer", "Enregistrer", &TForm1::saveButtonClick);
+    printButton = addButton(ToolBar2, "imprimer", "Imprimer", &TForm1::printButtonClick);
     ToolBar2->addSeparator();
-    ToolBar2->addAction(cutButton);
-    ToolBar2->addAction(copyButton);
-    ToolBar2->addAction(pasteButton);
-    ToolBar2->addAction(undobutton);
+    cutButton = addButton(ToolBar2, "couper", "Couper", &TForm1::Couper1Click);
+    copyButton = addButton(ToolBar2, "copier", "Copier", &TForm1::Copier1Click);
+    pasteButton = addButton(ToolBar2, "coller", "Coller", &TForm1::Coller1Click);
+    undobutton = addButton(ToolBar2, "annuler", "Annuler", &TForm1::dfaire1Click);
+    for (QAction* a : {saveButton, cutButton, copyButton, pasteButton, undobutton})
+        a->setEnabled(false);
     ToolBar2->addSeparator();
     fontname = new QComboBox(ToolBar2);
     fontname->setEditable(true);
@@ -307,31 +224,36 @@ void TForm1::buildToolbars() {
     ToolBar2->addWidget(FontSize);
     UpDown1 = new UpDown(FontSize, 0, 100, ToolBar2);
     ToolBar2->addWidget(UpDown1);
-    addToolBar(Qt::TopToolBarArea, ToolBar2);
 
-    ToolBar1 = new QToolBar(QStringLiteral("Mise en forme"), this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    for (QAction* a : {boldbutton, italicbutton, underlinebutton, barreButton})
-        ToolBar1->addAction(a);
+    ToolBar1 = addToolBarAt(Qt::BottomToolBarArea, QStringLiteral("Mise en forme"), "ToolBar1");
+    boldbutton = addButton(ToolBar1, "gras", "Gras", &TForm1::boldbuttonClick, true);
+    italicbutton = addButton(ToolBar1, "italique", "Italique", &TForm1::italicbuttonClick, true);
+    underlinebutton =
+        addButton(ToolBar1, "souligne", "Souligné", &TForm1::underlinebuttonClick, true);
+    barreButton = addButton(ToolBar1, "barre", "Barré", &TForm1::barreButtonClick, true);
     ToolBar1->addSeparator();
-    ToolBar1->addAction(expoButton);
-    ToolBar1->addAction(indiceButton);
-    ToolBar1->addAction(ToolButton6);
+    expoButton = addButton(ToolBar1, "exposant", "Exposant", &TForm1::expoButtonClick);
+    indiceButton = addButton(ToolBar1, "indice", "Indice", &TForm1::indiceButtonClick);
+    // The two position buttons release each other and may both be up.
+    exclusive(this, {expoButton, indiceButton}, QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    ToolButton6 = addButton(ToolBar1, "couleur", "Couleur", &TForm1::ToolButton6Click);
     ToolBar1->addSeparator();
-    for (QAction* a : {gaucheButton, centrerButton, droitButton})
-        ToolBar1->addAction(a);
+    gaucheButton = addButton(ToolBar1, "gauche", "Aligné à gauche", &TForm1::gaucheButtonClick);
+    centrerButton = addButton(ToolBar1, "centre", "Centré", &TForm1::centrerButtonClick);
+    droitButton = addButton(ToolBar1, "droite", "Aligné à droite", &TForm1::droitButtonClick);
+    // Exactly one alignment button is down once one was pressed.
+    exclusive(this, {gaucheButton, centrerButton, droitButton});
     ToolBar1->addSeparator();
-    ToolBar1->addAction(numberbutton);
-    addToolBar(Qt::BottomToolBarArea, ToolBar1);
+    numberbutton = addButton(ToolBar1, "puces", "Puces", &TForm1::numberbuttonClick, true);
 
-    ToolBar3 = new QToolBar(QStringLiteral("Outils"), this);
-    ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
-    ToolBar3->setMovable(false);
+    ToolBar3 = addToolBarAt(Qt::RightToolBarArea, QStringLiteral("Outils"), "ToolBar3");
     ToolBar3->setOrientation(Qt::Vertical);
-    for (QAction* a : {surlignButton, dateButton, majusButton, minusButton, CapitButton})
-        ToolBar3->addAction(a);
-    addToolBar(Qt::RightToolBarArea, ToolBar3);
+    surlignButton = addButton(ToolBar3, "surligner", "Surligner", &TForm1::Surligner2Click);
+    dateButton = addButton(ToolBar3, "date", "Insérer Date&&Heure", &TForm1::DateHeure2Click);
+    dateButton->setToolTip(QStringLiteral("Insérer Date&Heure"));
+    majusButton = addButton(ToolBar3, "majuscules", "Majucules", &TForm1::Majuscule2Click);
+    minusButton = addButton(ToolBar3, "minuscules", "Minuscules", &TForm1::Minuscule2Click);
+    CapitButton = addButton(ToolBar3, "capitaliser", "Capitaliser", &TForm1::Capitalise2Click);
 }
 
 void TForm1::buildStatusBar() {
