@@ -3,8 +3,8 @@
 #include "platform/ProfileFile.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QPalette>
+
+#include <variant>
 
 namespace nib {
 
@@ -23,10 +23,63 @@ QStringList existingRecentFiles(const ProfileFile& file) {
     }
     return paths;
 }
+
+// Every key of UserSettings once: its section, name and member, in the writing order.
+struct SettingKey {
+    const QString& section;
+    const char* name;
+    std::variant<bool UserSettings::*, int UserSettings::*, QString UserSettings::*> member;
+};
+
+const SettingKey kSettingKeys[] = {
+    {user, "sbar", &UserSettings::statusBar},
+    {user, "multi", &UserSettings::multiLine},
+    {user, "tabpos", &UserSettings::tabsOnTop},
+    {user, "toolbar", &UserSettings::toolbars},
+    {user, "tray", &UserSettings::tray},
+    {user, "url", &UserSettings::autoUrl},
+    {user, "instance", &UserSettings::instance},
+    {editor, "Tname", &UserSettings::fontName},
+    {editor, "titre", &UserSettings::title},
+    {editor, "Tsize", &UserSettings::fontSize},
+    {editor, "TFcolor", &UserSettings::textColour},
+    {editor, "TBcolor", &UserSettings::backColour},
+    {editor, "open", &UserSettings::blankPage},
+    {page, "head", &UserSettings::header},
+    {page, "foot", &UserSettings::footer},
+    {editor, "Tstyle", &UserSettings::style},
+};
+
+struct KeyReader {
+    const ProfileFile& file;
+    const SettingKey& key;
+    UserSettings& s;
+    QString name() const { return QString::fromLatin1(key.name); }
+    void operator()(bool UserSettings::*m) const {
+        s.*m = file.readBool(key.section, name(), s.*m);
+    }
+    void operator()(int UserSettings::*m) const {
+        s.*m = file.readInteger(key.section, name(), s.*m);
+    }
+    void operator()(QString UserSettings::*m) const {
+        s.*m = file.readString(key.section, name(), s.*m);
+    }
+};
+
+struct KeyWriter {
+    ProfileFile& file;
+    const SettingKey& key;
+    const UserSettings& s;
+    QString name() const { return QString::fromLatin1(key.name); }
+    void operator()(bool UserSettings::*m) const { file.writeBool(key.section, name(), s.*m); }
+    void operator()(int UserSettings::*m) const { file.writeInteger(key.section, name(), s.*m); }
+    void operator()(QString UserSettings::*m) const { file.writeString(key.section, name(), s.*m); }
+};
+
 } // namespace
 
 bool readInstanceSetting(const ProfileFile& file) {
-    return file.readBool(user, QStringLiteral("instance"), true);
+    return file.readBool(user, QStringLiteral("instance"), UserSettings().instance);
 }
 
 WindowPlacement readWindowPlacement(const ProfileFile& file) {
@@ -40,22 +93,8 @@ WindowPlacement readWindowPlacement(const ProfileFile& file) {
 
 UserSettings readUserSettings(const ProfileFile& file) {
     UserSettings s;
-    s.title = file.readString(editor, QStringLiteral("titre"), s.title);
-    s.statusBar = file.readBool(user, QStringLiteral("sbar"), s.statusBar);
-    s.multiLine = file.readBool(user, QStringLiteral("multi"), s.multiLine);
-    s.tabsOnTop = file.readBool(user, QStringLiteral("tabpos"), s.tabsOnTop);
-    s.tray = file.readBool(user, QStringLiteral("tray"), s.tray);
-    s.autoUrl = file.readBool(user, QStringLiteral("url"), s.autoUrl);
-    s.instance = readInstanceSetting(file);
-    s.toolbars = file.readBool(user, QStringLiteral("toolbar"), s.toolbars);
-    s.header = file.readBool(page, QStringLiteral("head"), s.header);
-    s.footer = file.readBool(page, QStringLiteral("foot"), s.footer);
-    s.blankPage = file.readBool(editor, QStringLiteral("open"), s.blankPage);
-    s.fontName = file.readString(editor, QStringLiteral("Tname"), s.fontName);
-    s.fontSize = file.readInteger(editor, QStringLiteral("Tsize"), s.fontSize);
-    s.textColour = file.readInteger(editor, QStringLiteral("TFcolor"), s.textColour);
-    s.backColour = file.readInteger(editor, QStringLiteral("TBcolor"), s.backColour);
-    s.style = file.readString(editor, QStringLiteral("Tstyle"), s.style);
+    for (const SettingKey& key : kSettingKeys)
+        std::visit(KeyReader{file, key, s}, key.member);
     s.recentFiles = existingRecentFiles(file);
     return s;
 }
@@ -66,75 +105,12 @@ void writeSettings(ProfileFile& file, const WindowPlacement& placement, const Us
     file.writeInteger(window, QStringLiteral("width"), placement.right);
     file.writeInteger(window, QStringLiteral("height"), placement.bottom);
 
-    file.writeBool(user, QStringLiteral("sbar"), s.statusBar);
-    file.writeBool(user, QStringLiteral("multi"), s.multiLine);
-    file.writeBool(user, QStringLiteral("tabpos"), s.tabsOnTop);
-    file.writeBool(user, QStringLiteral("toolbar"), s.toolbars);
-    file.writeBool(user, QStringLiteral("tray"), s.tray);
-    file.writeBool(user, QStringLiteral("url"), s.autoUrl);
-    file.writeBool(user, QStringLiteral("instance"), s.instance);
-
-    file.writeString(editor, QStringLiteral("Tname"), s.fontName);
-    file.writeString(editor, QStringLiteral("titre"), s.title);
-    file.writeInteger(editor, QStringLiteral("Tsize"), s.fontSize);
-    file.writeInteger(editor, QStringLiteral("TFcolor"), s.textColour);
-    file.writeInteger(editor, QStringLiteral("TBcolor"), s.backColour);
-    file.writeBool(editor, QStringLiteral("open"), s.blankPage);
-
-    file.writeBool(page, QStringLiteral("head"), s.header);
-    file.writeBool(page, QStringLiteral("foot"), s.footer);
-    file.writeString(editor, QStringLiteral("Tstyle"), s.style);
+    for (const SettingKey& key : kSettingKeys)
+        std::visit(KeyWriter{file, key, s}, key.member);
 
     file.eraseSection(mru);
     for (int i = 0; i < s.recentFiles.size(); ++i)
         file.writeString(mru, QString::number(i), s.recentFiles[i]);
-}
-
-QColor colorFromProfile(int value) {
-    if (value == kSystemWindowColour) return QColor();
-    if (value < 0) {
-        // Other system colours: the nearest role of the desktop's palette.
-        const QPalette palette = QGuiApplication::palette();
-        switch (value & 0xFF) {
-        case 8: // window text
-            return palette.color(QPalette::Text);
-        case 15: // button face
-            return palette.color(QPalette::Button);
-        case 18: // button text
-            return palette.color(QPalette::ButtonText);
-        case 13: // highlight
-            return palette.color(QPalette::Highlight);
-        case 14: // highlighted text
-            return palette.color(QPalette::HighlightedText);
-        default:
-            return palette.color(QPalette::Base);
-        }
-    }
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-int profileFromColor(const QColor& color) {
-    if (!color.isValid()) return kSystemWindowColour;
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
-QString styleWord(const QFont& font) {
-    if (font.underline() || font.strikeOut()) return QString();
-    if (font.bold() && font.italic()) return QStringLiteral("bolditalic");
-    if (font.bold()) return QStringLiteral("bold");
-    if (font.italic()) return QStringLiteral("italic");
-    return QStringLiteral("regular");
-}
-
-void applyStyleWord(QFont& font, const QString& word) {
-    const QString w = word.toLower();
-    const bool bold = w == QLatin1String("bold") || w == QLatin1String("bolditalic");
-    const bool italic = w == QLatin1String("italic") || w == QLatin1String("bolditalic");
-    if (!bold && !italic && w != QLatin1String("regular")) return;
-    font.setBold(bold);
-    font.setItalic(italic);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
 }
 
 } // namespace nib

@@ -2,13 +2,9 @@
 // The keys of "nib.ini": what is read at start, at creation and at the first showing,
 // and what the closing main window writes, in the file's reading and writing orders.
 
-#include <QColor>
-#include <QFont>
-#include <QRect>
-#include <QString>
-#include <QStringList>
+#include "dialogs/UserSettings.h"
 
-#include <optional>
+#include <QRect>
 
 namespace nib {
 
@@ -25,29 +21,6 @@ struct WindowPlacement {
     }
 };
 
-// The platform colour value of the system window colour.
-inline constexpr int kSystemWindowColour = -2147483643;
-
-struct UserSettings {
-    QString title = QStringLiteral("Nib");
-    bool statusBar = true;
-    bool multiLine = false;
-    bool tabsOnTop = true;
-    bool tray = false;
-    bool autoUrl = true;
-    bool toolbars = true;
-    bool header = false;
-    bool footer = false;
-    bool blankPage = true;
-    bool instance = true;
-    QString fontName = QStringLiteral("arial");
-    int fontSize = 8;
-    int textColour = 0;
-    int backColour = kSystemWindowColour;
-    QString style; // "bold", "italic", "regular", "bolditalic" or anything else
-    QStringList recentFiles;
-};
-
 // Read at program start, before any window exists.
 bool readInstanceSetting(const ProfileFile& file);
 // Read when the main window is created.
@@ -60,15 +33,5 @@ UserSettings readUserSettings(const ProfileFile& file);
 // and the remaining keys are not written.
 void writeSettings(ProfileFile& file, const WindowPlacement& placement,
                    const UserSettings& settings);
-
-// Platform colour values: 24-bit BGR, or a negative system colour.
-QColor colorFromProfile(int value);        // invalid for the system window colour
-int profileFromColor(const QColor& color); // invalid: the system window colour
-
-// Font styles as the settings file names them: only regular, bold, italic and bold
-// italic have a word; any other style (underline, strike-out) gives an empty word.
-QString styleWord(const QFont& font);
-// Applies a style word; any other word leaves the font as it is.
-void applyStyleWord(QFont& font, const QString& word);
 
 } // namespace nib

@@ -4,6 +4,7 @@
 // the TForm1<Area>.cpp file of the area they belong to.
 
 #include "container/TZnStreams.h"
+#include "dialogs/UserSettings.h"
 #include "formats/DocumentForm.h"
 #include "workspace/EditorSetup.h"
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 class QAction;
+class QKeySequence;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -253,12 +255,13 @@ public:
     // ---- Shell: settings, preferences, tray, mail, help ------------------------
     Tprefs* prefs = nullptr;                  // lives as long as the window
     QSystemTrayIcon* CoolTrayIcon1 = nullptr; // shown only while minimised to it
-    bool minimiseToTray = false;              // the setting "tray"
+    UserSettings settings;                    // the user's settings, the one live value
     void CreateShellComponents();             // at creation
     void WMQueryEndSession();                 // the desktop session is ending
     void FormClose();
     void RestoreWindowPlacement(); // at creation
     void ApplySettings();          // at the first showing
+    void applyPrintAndEditorSettings();
     bool openBlankPageAtStart() const;
     void Prfrences1Click();
     void Envoyer1Click();
@@ -275,7 +278,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildActions();
+    using Handler = void (TForm1::*)();
+    QAction* addCommand(QWidget* where, const QString& caption, Handler handler,
+                        const QKeySequence& shortcut = {});
+    QAction* addButton(QToolBar* bar, const QString& icon, const QString& hint, Handler handler,
+                       bool checkable = false);
+    QMenu* addMenu(QWidget* parent, const QString& title, Handler onShow = nullptr);
+    QToolBar* addToolBarAt(Qt::ToolBarArea area, const QString& title, const char* name);
     void buildMenus();
     void buildToolbars();
     void buildStatusBar();

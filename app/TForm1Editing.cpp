@@ -468,28 +468,34 @@ void TForm1::AutoURL1Click() {
 
 // ---- "&Options": display switches -----------------------------------------------
 
+// Each switch changes the settings' value and the window follows it.
 void TForm1::Barredtat1Click() {
-    sbar->setVisible(Barredtat1->isChecked());
+    settings.statusBar = Barredtat1->isChecked();
+    sbar->setVisible(settings.statusBar);
 }
 
 void TForm1::tbarsClick() {
+    settings.toolbars = tbars->isChecked();
     for (QToolBar* bar : {ToolBar1, ToolBar2, ToolBar3})
-        bar->setVisible(tbars->isChecked());
+        bar->setVisible(settings.toolbars);
 }
 
 void TForm1::OmultiClick() {
     // Tabs on one row cannot wrap here: "Multilignes" shows every tab at once, shortened
     // as needed, instead of one scrolling row.
-    const bool all = Omulti->isChecked();
+    settings.multiLine = Omulti->isChecked();
+    const bool all = settings.multiLine;
     PageControl1->setUsesScrollButtons(!all);
     PageControl1->setElideMode(all ? Qt::ElideRight : Qt::ElideNone);
     PageControl1->tabBar()->setExpanding(all);
 }
 
 void TForm1::Haut1Click() {
+    settings.tabsOnTop = true;
     PageControl1->setTabPosition(QTabWidget::North);
 }
 void TForm1::Bas1Click() {
+    settings.tabsOnTop = false;
     PageControl1->setTabPosition(QTabWidget::South);
 }
 

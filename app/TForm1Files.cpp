@@ -148,17 +148,12 @@ void TForm1::AddRecentFile(const QString& path) {
 }
 
 QStringList TForm1::recentFiles() const {
-    QStringList paths;
-    for (const QAction* item : Rouvrir1->actions()) {
-        const QString path = item->data().toString();
-        paths << (path.isEmpty()
-                      ? QString(item->text()).replace(QStringLiteral("&&"), QStringLiteral("&"))
-                      : path);
-    }
-    return paths;
+    return settings.recentFiles;
 }
 
+// The list is the settings' own; the submenu is drawn from it.
 void TForm1::setRecentFiles(const QStringList& paths) {
+    settings.recentFiles = paths;
     Rouvrir1->clear();
     for (const QString& path : paths) {
         QAction* item = Rouvrir1->addAction(menuCaption(path));

@@ -5,18 +5,14 @@
 
 #include "app/SettingsFile.h"
 #include "app/SettingsLocation.h"
-#include "dialogs/ColorGrid.h"
 #include "dialogs/Tprefs.h"
 #include "platform/ProfileFile.h"
-#include "platform/UpDown.h"
 #include "printing/TRichPrinter.h"
 #include "workspace/TPageControl.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -28,16 +24,14 @@ namespace {
 const QString kHeaderTemplate = QStringLiteral("{$DATE} - {$TIME}|{$TITLE}");
 const QString kFooterTemplate = QStringLiteral("Page {$PAGE}");
 
-// The preferences' sample as the font and colours of new documents.
-EditorDefaults defaultsFromPreferences(const Tprefs& prefs) {
+// The settings' font and colours as those of new documents.
+EditorDefaults defaultsFromSettings(const UserSettings& s) {
     EditorDefaults d;
-    d.font = prefs.sampleFont();
-    if (prefs.fontSize() > 0)
-        d.font.setPointSize(prefs.fontSize());
-    else
-        d.font.setPointSize(EditorDefaults::defaultFont().pointSize());
-    d.textColor = prefs.sampleTextColor();
-    d.backColor = prefs.sampleBackColor();
+    d.font = s.sampleFont();
+    d.font.setPointSize(s.fontSize > 0 ? s.fontSize : EditorDefaults::defaultFont().pointSize());
+    d.textColor = colorFromProfile(s.textColour);
+    if (!d.textColor.isValid()) d.textColor = Qt::black;
+    d.backColor = colorFromProfile(s.backColour);
     return d;
 }
 
@@ -59,91 +53,53 @@ void TForm1::RestoreWindowPlacement() {
 }
 
 void TForm1::ApplySettings() {
-    const UserSettings s = readUserSettings(ProfileFile(settingsFilePath()));
-
+    settings = readUserSettings(ProfileFile(settingsFilePath()));
+    const UserSettings& s = settings;
     applicationTitle = s.title;
-    prefs->titre->setText(s.title);
     Barredtat1->setChecked(s.statusBar);
     sbar->setVisible(s.statusBar);
     Omulti->setChecked(s.multiLine);
     PageControl1->setUsesScrollButtons(!s.multiLine);
-    prefs->aurl->setChecked(s.autoUrl);
     AutoURL1->setChecked(s.autoUrl);
-    prefs->oneinstance->setChecked(s.instance);
     (s.tabsOnTop ? Haut1 : Bas1)->setChecked(true);
     PageControl1->setTabPosition(s.tabsOnTop ? QTabWidget::North : QTabWidget::South);
     tbars->setChecked(s.toolbars);
     for (QToolBar* bar : {ToolBar1, ToolBar2, ToolBar3})
         bar->setVisible(s.toolbars);
-    RichPrinter1->Header = s.header ? kHeaderTemplate : QString();
-    RichPrinter1->Footer = s.footer ? kFooterTemplate : QString();
-    prefs->CheckBox1->setChecked(!RichPrinter1->Header.isEmpty());
-    prefs->CheckBox2->setChecked(!RichPrinter1->Footer.isEmpty());
-    prefs->openpage->setChecked(s.blankPage);
-
-    QFont sample = prefs->sampleFont();
-    sample.setFamily(s.fontName);
-    applyStyleWord(sample, s.style);
-    prefs->setSampleFont(sample);
-    prefs->setFontSize(s.fontSize);
-    minimiseToTray = s.tray;
-    prefs->mtray->setChecked(s.tray);
-
-    // The sample keeps a stored colour even when the grid has no cell for it.
-    const QColor text = colorFromProfile(s.textColour);
-    const QColor back = colorFromProfile(s.backColour);
-    prefs->ColorGrid1->setForegroundIndex(ColorGrid::indexOf(text));
-    prefs->ColorGrid1->setBackgroundIndex(ColorGrid::indexOf(back));
-    prefs->setSampleColors(text, back);
-
+    applyPrintAndEditorSettings();
     setRecentFiles(s.recentFiles);
-    editorDefaults = defaultsFromPreferences(*prefs);
+}
+
+// What the preferences change besides the title and the links: the print engine's
+// header and footer and the font and colours of new documents.
+void TForm1::applyPrintAndEditorSettings() {
+    RichPrinter1->Header = settings.header ? kHeaderTemplate : QString();
+    RichPrinter1->Footer = settings.footer ? kFooterTemplate : QString();
+    editorDefaults = defaultsFromSettings(settings);
 }
 
 bool TForm1::openBlankPageAtStart() const {
-    return prefs->openpage->isChecked();
+    return settings.blankPage;
 }
 
 void TForm1::Prfrences1Click() {
-    const bool confirmed = prefs->exec() == QDialog::Accepted;
-    // The sample serves new documents whether the dialog was confirmed or not.
-    editorDefaults = defaultsFromPreferences(*prefs);
-    if (!confirmed) return;
-    RichPrinter1->Header = prefs->CheckBox1->isChecked() ? kHeaderTemplate : QString();
-    RichPrinter1->Footer = prefs->CheckBox2->isChecked() ? kFooterTemplate : QString();
-    if (!prefs->titre->text().isEmpty()) {
-        applicationTitle = prefs->titre->text();
+    const std::optional<UserSettings> edited = prefs->edit(settings);
+    if (!edited) return;
+    settings = *edited;
+    applyPrintAndEditorSettings();
+    if (!settings.title.isEmpty()) {
+        applicationTitle = settings.title;
         Panel1->setText(applicationTitle);
         setWindowTitle(applicationTitle);
     }
-    minimiseToTray = prefs->mtray->isChecked();
-    AutoURL1->setChecked(prefs->aurl->isChecked());
+    AutoURL1->setChecked(settings.autoUrl);
     ApplyAutoURL();
 }
 
 void TForm1::FormClose() {
     if (sessionEnding_) return;
-    UserSettings s;
-    s.title = prefs->titre->text();
-    s.statusBar = Barredtat1->isChecked();
-    s.multiLine = Omulti->isChecked();
-    s.tabsOnTop = Haut1->isChecked();
-    s.toolbars = tbars->isChecked();
-    s.tray = minimiseToTray;
-    s.autoUrl = prefs->aurl->isChecked();
-    s.instance = prefs->oneinstance->isChecked();
-    s.fontName = prefs->sampleFont().family();
-    s.fontSize = prefs->fontSize();
-    s.textColour = profileFromColor(prefs->sampleTextColor());
-    s.backColour = profileFromColor(prefs->sampleBackColor());
-    s.blankPage = prefs->openpage->isChecked();
-    s.header = prefs->CheckBox1->isChecked();
-    s.footer = prefs->CheckBox2->isChecked();
-    s.style = styleWord(prefs->sampleFont());
-    s.recentFiles = recentFiles();
-
     ProfileFile file(settingsFilePath());
-    writeSettings(file, WindowPlacement::fromRect(normalGeometry()), s);
+    writeSettings(file, WindowPlacement::fromRect(normalGeometry()), settings);
 }
 
 } // namespace nib

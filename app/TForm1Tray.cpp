@@ -68,7 +68,7 @@ void TForm1::WMQueryEndSession() {
 void TForm1::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) focusActivePage();
-    if (e->type() != QEvent::WindowStateChange || !isMinimized() || !minimiseToTray ||
+    if (e->type() != QEvent::WindowStateChange || !isMinimized() || !settings.tray ||
         !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     CoolTrayIcon1->show();

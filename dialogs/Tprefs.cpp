@@ -140,6 +140,46 @@ void Tprefs::setFontSize(int points) {
     UpDown1->setPosition(points);
 }
 
+std::optional<UserSettings> Tprefs::edit(const UserSettings& settings) {
+    load(settings);
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    return edited(settings);
+}
+
+void Tprefs::load(const UserSettings& s) {
+    titre->setText(s.title);
+    aurl->setChecked(s.autoUrl);
+    oneinstance->setChecked(s.instance);
+    mtray->setChecked(s.tray);
+    CheckBox1->setChecked(s.header);
+    CheckBox2->setChecked(s.footer);
+    openpage->setChecked(s.blankPage);
+    setSampleFont(s.sampleFont());
+    setFontSize(s.fontSize);
+    // The sample keeps a stored colour even when the grid has no cell for it.
+    const QColor text = colorFromProfile(s.textColour);
+    const QColor back = colorFromProfile(s.backColour);
+    ColorGrid1->setForegroundIndex(ColorGrid::indexOf(text));
+    ColorGrid1->setBackgroundIndex(ColorGrid::indexOf(back));
+    setSampleColors(text, back);
+}
+
+UserSettings Tprefs::edited(UserSettings s) const {
+    s.title = titre->text();
+    s.autoUrl = aurl->isChecked();
+    s.instance = oneinstance->isChecked();
+    s.tray = mtray->isChecked();
+    s.header = CheckBox1->isChecked();
+    s.footer = CheckBox2->isChecked();
+    s.blankPage = openpage->isChecked();
+    s.fontName = sampleFont().family();
+    s.style = styleWord(sampleFont());
+    s.fontSize = fontSize();
+    s.textColour = profileFromColor(sampleTextColor());
+    s.backColour = profileFromColor(sampleBackColor());
+    return s;
+}
+
 void Tprefs::SpeedButton1Click() {
     FontChoice current{sampleFont(), textColor_};
     if (fontSize() > 0) current.font.setPointSize(fontSize());

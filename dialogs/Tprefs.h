@@ -1,10 +1,14 @@
 #pragma once
-// The preferences dialog. One instance lives as long as the main window; its controls
-// are the current user settings, read by the rest of the program.
+// The preferences dialog. One instance lives as long as the main window; it edits a copy
+// of the user's settings and hands it back when the user confirms.
+
+#include "dialogs/UserSettings.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -42,6 +46,14 @@ public:
 
     void SpeedButton1Click();
     void ColorGrid1Change();
+
+    // Shows the settings; the settings as the user left them when confirmed ("Enregistrer"),
+    // nullopt when cancelled.
+    std::optional<UserSettings> edit(const UserSettings& settings);
+    // The controls from settings, and settings from the controls (what they do not show
+    // is kept from base).
+    void load(const UserSettings& settings);
+    UserSettings edited(UserSettings base) const;
 
     // The sample: font name and style, text colour, background colour (invalid: the
     // system window colour). The size is UpDown1's position.

@@ -82,15 +82,19 @@ TEST_F(SettingsTest, StoredSettingsAreAppliedAndWrittenBackUnchanged) {
     EXPECT_EQ(f.PageControl1->tabPosition(), QTabWidget::South);
     EXPECT_FALSE(f.tbars->isChecked());
     EXPECT_FALSE(f.ToolBar2->isVisible());
-    EXPECT_TRUE(f.minimiseToTray);
-    EXPECT_TRUE(f.prefs->mtray->isChecked());
+    EXPECT_TRUE(f.settings.tray);
     EXPECT_FALSE(f.AutoURL1->isChecked());
-    EXPECT_FALSE(f.prefs->aurl->isChecked());
-    EXPECT_FALSE(f.prefs->oneinstance->isChecked());
+    EXPECT_FALSE(f.settings.autoUrl);
+    EXPECT_FALSE(f.settings.instance);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mon éditeur"));
     EXPECT_EQ(f.Panel1->text(), QStringLiteral("Mon éditeur"));
-    EXPECT_EQ(f.prefs->titre->text(), QStringLiteral("Mon éditeur"));
+    EXPECT_EQ(f.settings.title, QStringLiteral("Mon éditeur"));
     EXPECT_EQ(f.PageControl1->pageCount(), 0); // no blank page asked for
+    // The preferences show them as stored.
+    f.prefs->load(f.settings);
+    EXPECT_EQ(f.prefs->titre->text(), QStringLiteral("Mon éditeur"));
+    EXPECT_TRUE(f.prefs->mtray->isChecked());
+    EXPECT_FALSE(f.prefs->oneinstance->isChecked());
     EXPECT_EQ(f.prefs->Edit1->text(), QStringLiteral("Courier New"));
     EXPECT_EQ(f.prefs->Edit2->text(), QStringLiteral("12"));
     EXPECT_EQ(f.prefs->ColorGrid1->foregroundIndex(), 9);  // red
@@ -166,7 +170,7 @@ TEST_F(SettingsTest, APlacementOffEveryScreenKeepsTheWindowCentred) {
 
 TEST_F(SettingsTest, AnEmptyTitleIsWrittenAndReadBackEmpty) {
     start();
-    form->prefs->titre->clear();
+    form->settings.title.clear();
     closeWindow();
     EXPECT_EQ(
         ini().readString(QStringLiteral("editor"), QStringLiteral("titre"), QStringLiteral("x")),
@@ -177,7 +181,7 @@ TEST_F(SettingsTest, AnEmptyTitleIsWrittenAndReadBackEmpty) {
     TForm1& next = start();
     EXPECT_EQ(next.windowTitle(), QString());
     EXPECT_EQ(next.Panel1->text(), QString());
-    EXPECT_EQ(next.prefs->titre->text(), QString());
+    EXPECT_EQ(next.settings.title, QString());
 }
 
 TEST_F(SettingsTest, MissingRecentFilesAreDroppedAndGoneAfterTheNextClose) {
@@ -194,10 +198,12 @@ TEST_F(SettingsTest, MissingRecentFilesAreDroppedAndGoneAfterTheNextClose) {
 
 TEST_F(SettingsTest, UnderlinedSampleWritesAnEmptyStyleReadAsDesigned) {
     start();
+    form->prefs->load(form->settings);
     QFont underlined = form->prefs->sampleFont();
     underlined.setBold(true);
     underlined.setUnderline(true);
     form->prefs->setSampleFont(underlined);
+    form->settings = form->prefs->edited(form->settings);
     closeWindow();
     EXPECT_EQ(
         ini().readString(QStringLiteral("editor"), QStringLiteral("Tstyle"), QStringLiteral("x")),
@@ -205,7 +211,7 @@ TEST_F(SettingsTest, UnderlinedSampleWritesAnEmptyStyleReadAsDesigned) {
 
     form.reset();
     TForm1& next = start();
-    const QFont sample = next.prefs->sampleFont();
+    const QFont sample = next.settings.sampleFont();
     EXPECT_FALSE(sample.bold() || sample.italic() || sample.underline() || sample.strikeOut());
 }
 

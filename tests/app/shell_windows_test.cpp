@@ -75,7 +75,7 @@ TEST_F(ShellWindowsTest, ConfirmedPreferencesApplyAtOnce) {
     EXPECT_TRUE(f.RichPrinter1->Footer.isEmpty());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Carnet"));
     EXPECT_EQ(f.Panel1->text(), QStringLiteral("Carnet"));
-    EXPECT_TRUE(f.minimiseToTray);
+    EXPECT_TRUE(f.settings.tray);
     EXPECT_FALSE(f.AutoURL1->isChecked());
     EXPECT_FALSE(f.activeEditor()->autoUrlDetect());
 }
@@ -98,10 +98,10 @@ TEST_F(ShellWindowsTest, ConfirmingAnEmptyTitleKeepsTheCurrentOne) {
     });
     f.Prfrences1Click();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Nib"));
-    EXPECT_EQ(f.prefs->titre->text(), QString());
+    EXPECT_EQ(f.settings.title, QString());
 }
 
-TEST_F(ShellWindowsTest, CancelledPreferencesApplyNothingButServeNewDocuments) {
+TEST_F(ShellWindowsTest, CancelledPreferencesApplyNothing) {
     TForm1& f = start();
     TRichEdit98* open = f.activeEditor();
     const QFont before = open->document()->defaultFont();
@@ -118,10 +118,18 @@ TEST_F(ShellWindowsTest, CancelledPreferencesApplyNothingButServeNewDocuments) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Nib"));
     EXPECT_EQ(open->document()->defaultFont(), before);
 
+    // Not even to new documents; and the dialog shows the settings again next time.
     f.Nouveau1Click();
     const QFont next = f.activeEditor()->document()->defaultFont();
-    EXPECT_EQ(next.family(), QStringLiteral("Courier New"));
-    EXPECT_EQ(next.pointSize(), 20);
+    EXPECT_NE(next.family(), QStringLiteral("Courier New"));
+    EXPECT_NE(next.pointSize(), 20);
+    QString titleShown;
+    whenModal<Tprefs>([&](Tprefs& p) {
+        titleShown = p.titre->text();
+        p.BitBtn2->click();
+    });
+    f.Prfrences1Click();
+    EXPECT_EQ(titleShown, QStringLiteral("Nib"));
 }
 
 TEST_F(ShellWindowsTest, MailHandsTheDocumentToTheDesktopAsOneLink) {
