@@ -191,16 +191,54 @@ void EncryptStream(MemoryStream& stream, std::string_view key) {
     EncryptBlocks(state, stream.data(), static_cast<std::size_t>(stream.size()));
 }
 
-void DecryptStream(MemoryStream& stream, std::string_view key) {
-    if (stream.size() < 1) return;
+std::size_t DecryptBytes(std::span<std::uint8_t> bytes, std::string_view key) {
+    if (bytes.empty()) return 0;
     CipherState state;
-    if (!CipherSetKey(state, key)) return;
-    DecryptBlocks(state, stream.data(), static_cast<std::size_t>(stream.size()));
-    const std::int64_t padCount = stream.data()[stream.size() - 1];
-    if (padCount > stream.size() - 1)
+    if (!CipherSetKey(state, key)) return bytes.size();
+    DecryptBlocks(state, bytes.data(), bytes.size());
+    const std::size_t padCount = bytes.back();
+    if (padCount > bytes.size() - 1)
         throw ECipherError("Les données chiffrées sont endommagées ou le mot de passe est faux");
-    stream.setSize(stream.size() - padCount - 1);
+    return bytes.size() - padCount - 1;
+}
+
+void DecryptStream(MemoryStream& stream, std::string_view key) {
+    const std::size_t length =
+        DecryptBytes({stream.data(), static_cast<std::size_t>(stream.size())}, key);
+    stream.setSize(static_cast<std::int64_t>(length));
     if (stream.position() > stream.size()) stream.setPosition(stream.size());
+}
+
+StreamEncipherer::StreamEncipherer(const CipherState& state, ByteSink out)
+    : state_(state), out_(std::move(out)) {}
+
+void StreamEncipherer::write(std::span<const std::uint8_t> bytes) {
+    size_ += bytes.size();
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(bytes.size(), buffer_.size() - fill_);
+        std::memcpy(buffer_.data() + fill_, bytes.data(), n);
+        fill_ += n;
+        bytes = bytes.subspan(n);
+        if (fill_ == buffer_.size()) flushWholeBlocks();
+    }
+}
+
+void StreamEncipherer::flushWholeBlocks() {
+    const std::size_t whole = fill_ / 8 * 8;
+    EncryptBlocks(state_, buffer_.data(), whole);
+    out_({buffer_.data(), whole});
+    std::memmove(buffer_.data(), buffer_.data() + whole, fill_ - whole);
+    fill_ -= whole;
+}
+
+void StreamEncipherer::finish() {
+    if (size_ == 0) return;
+    const auto n = static_cast<std::uint8_t>(8 - (size_ + 1) % 8);
+    std::uint8_t pad[9];
+    std::memset(pad, 0x01, n);
+    pad[n] = n;
+    write({pad, n + 1u});
+    flushWholeBlocks();
 }
 
 } // namespace nib

@@ -1,6 +1,7 @@
 #include "container/FileBytes.h"
 
 #include "container/ContainerErrors.h"
+#include "container/LargeBuffers.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -75,14 +76,18 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& fileName) {
     if (S_ISDIR(info.st_mode)) throw EFileError(EFileError::Action::Open, fileName, EISDIR);
     // Read straight into a buffer of the size the file has, once; a file that grows
     // meanwhile is read on to its end.
-    std::vector<std::uint8_t> bytes(S_ISREG(info.st_mode) ? std::size_t(info.st_size) : 0);
+    std::vector<std::uint8_t> bytes =
+        LargeByteVector(S_ISREG(info.st_mode) ? std::size_t(info.st_size) : 0);
     std::size_t filled = 0;
+    std::uint8_t probe[65536]; // past the expected end: the end of file, or more to append
     for (;;) {
-        if (filled == bytes.size()) bytes.resize(filled + 65536);
-        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        const bool full = filled == bytes.size();
+        std::uint8_t* into = full ? probe : bytes.data() + filled;
+        const ssize_t n = ::read(fd.get(), into, full ? sizeof probe : bytes.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw EFileError(EFileError::Action::Read, fileName, errno);
         if (n == 0) break;
+        if (full) bytes.insert(bytes.end(), probe, probe + n);
         filled += static_cast<std::size_t>(n);
     }
     bytes.resize(filled);

@@ -2,10 +2,10 @@
 // The LZH codec (-lh5- bit stream, 8 KB window) with a 4-byte little-endian original size in
 // front. Each call owns its whole codec state.
 
+#include "container/ByteSink.h"
 #include "container/MemoryStream.h"
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <span>
 
@@ -44,9 +44,6 @@ void DecompressStream(MemoryStream& source, MemoryStream& destination,
 // destination decodes straight into it, sized once from the size field.
 void DecompressBytes(std::span<const std::uint8_t> compressed, MemoryStream& destination,
                      const DecompressOptions& options = {});
-
-// Receives output in order, in pieces.
-using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
 
 // The same, handing the original bytes to the sink in pieces of at most 1 MiB, so that the
 // whole output never needs to be held. Before a failure, the sink receives every byte that

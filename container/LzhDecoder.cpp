@@ -365,6 +365,7 @@ void DecompressBytes(std::span<const std::uint8_t> compressed, MemoryStream& des
     Expander expander(compressed, options);
     // Decoded straight into the destination, sized once from the size field.
     const std::int64_t start = destination.position();
+    destination.reserve(static_cast<std::size_t>(start + originalSize));
     destination.setSize(start + originalSize);
     std::size_t done = 0;
     try {
