@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -123,16 +124,15 @@ void TZnStreams::SaveToFile(const std::string& fileName) {
 
 void TZnStreams::LoadFromFile(const std::string& fileName) {
     // Read once; the payload is deciphered where it lies.
-    std::vector<std::uint8_t> file = ReadFileBytes(fileName);
-    LoadFromBytes(file);
+    LoadFromBytes(ReadFileBytes(fileName));
 }
 
-void TZnStreams::LoadFromBytes(std::span<std::uint8_t> file) {
+void TZnStreams::LoadFromBytes(std::vector<std::uint8_t> file) {
     // Under two bytes there are no flags: the file is read as clear and uncompressed, so the
     // signature check reports it.
     const std::uint8_t c = file.size() > 0 ? file[0] : kClearFlag;
     const std::uint8_t e = file.size() > 1 ? file[1] : kClearFlag;
-    LoadPayload(c, e, file.subspan(std::min<std::size_t>(file.size(), 2)));
+    LoadPayload(c, e, std::span(file).subspan(std::min<std::size_t>(file.size(), 2)), file);
 }
 
 void TZnStreams::SaveToStream(MemoryStream& destination) {
@@ -183,10 +183,11 @@ void TZnStreams::LoadFromStream(MemoryStream& source) {
     // The caller's stream stays as it is: its bytes are copied once.
     std::vector<std::uint8_t> file(source.bytes().begin(), source.bytes().end());
     source.setPosition(source.size());
-    LoadFromBytes(file);
+    LoadFromBytes(std::move(file));
 }
 
-void TZnStreams::LoadPayload(std::uint8_t c, std::uint8_t e, std::span<std::uint8_t> payload) {
+void TZnStreams::LoadPayload(std::uint8_t c, std::uint8_t e, std::span<std::uint8_t> payload,
+                             std::vector<std::uint8_t>& owner) {
     std::string workingKey = Key;
     const bool compressed = c == kCompressedFlag;
     const bool encrypted = e == kEncryptedFlag;
@@ -201,18 +202,19 @@ void TZnStreams::LoadPayload(std::uint8_t c, std::uint8_t e, std::span<std::uint
     }
     if (!compressed && !CheckSignature(payload)) return;
 
-    MemoryStream expanded;
-    std::span<const std::uint8_t> collection = payload;
     if (compressed) {
+        MemoryStream expanded;
         try {
             // A truncated file is reported rather than read on with made-up zero bytes.
             DecompressBytes(payload, expanded, {MaxCollectionSize, true});
         } catch (const std::exception&) {
             DoCorrupt();
         }
-        collection = expanded.bytes();
+        std::vector<std::uint8_t> collection = expanded.takeBytes();
+        ReadCollection(collection, collection);
+    } else {
+        ReadCollection(payload, owner);
     }
-    ReadCollection(collection);
 
     Key = std::move(workingKey);
     Compressed = compressed;
@@ -238,7 +240,8 @@ void TZnStreams::WriteCollection(const ByteSink& out) const {
     }
 }
 
-void TZnStreams::ReadCollection(std::span<const std::uint8_t> collection) {
+void TZnStreams::ReadCollection(std::span<const std::uint8_t> collection,
+                                std::vector<std::uint8_t>& owner) {
     if (!CheckSignature(collection)) return;
     Clear();
     Reader reader(collection);
@@ -251,7 +254,17 @@ void TZnStreams::ReadCollection(std::span<const std::uint8_t> collection) {
         // allocated.
         if (length < 0) throw EReadError();
         const auto data = reader.take(static_cast<std::size_t>(length));
-        if (!name.empty()) store(name, MemoryStream(LargeByteCopy(data.data(), data.size())));
+        if (name.empty()) continue;
+        if (i + 1 < count || owner.empty()) {
+            store(name, MemoryStream(LargeByteCopy(data.data(), data.size())));
+            continue;
+        }
+        // The last entry (the only one, in a document) moves its data to the front of the
+        // memory it lies in and keeps that memory: no second buffer as large as the file.
+        std::memmove(owner.data(), data.data(), data.size());
+        owner.resize(data.size());
+        store(name, MemoryStream(std::move(owner)));
+        owner.clear();
     }
 }
 

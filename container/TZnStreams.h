@@ -71,9 +71,9 @@ public:
     // enciphered and passed on through a small buffer, never held whole.
     void SaveTo(const ByteSink& destination);
     void LoadFromStream(MemoryStream& source);
-    // The same on a file's bytes held in memory, which are deciphered in place: the caller's
-    // bytes are changed.
-    void LoadFromBytes(std::span<std::uint8_t> file);
+    // The same on a file's bytes, taken over: they are deciphered in place, and the last
+    // entry keeps their memory for its data instead of a copy.
+    void LoadFromBytes(std::vector<std::uint8_t> file);
 
 private:
     struct Entry {
@@ -84,10 +84,12 @@ private:
     class Reader;
 
     // The file's flags c and e, then its payload, which is deciphered in place.
-    void LoadPayload(std::uint8_t c, std::uint8_t e, std::span<std::uint8_t> payload);
+    void LoadPayload(std::uint8_t c, std::uint8_t e, std::span<std::uint8_t> payload,
+                     std::vector<std::uint8_t>& owner);
     std::uint64_t CollectionSize() const;
     void WriteCollection(const ByteSink& out) const;
-    void ReadCollection(std::span<const std::uint8_t> collection);
+    // The collection lies in owner's memory, which the last entry may take over.
+    void ReadCollection(std::span<const std::uint8_t> collection, std::vector<std::uint8_t>& owner);
     static void WriteName(const ByteSink& out, std::string_view name);
     static std::string ReadName(Reader& reader);
     bool CheckSignature(std::span<const std::uint8_t> stream);

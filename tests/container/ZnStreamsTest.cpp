@@ -148,6 +148,7 @@ TEST(ZnStreams, EncipheringOnTheWayOutGivesTheWholeStreamCipherBytes) {
         const auto a = back.StreamData("a");
         ASSERT_TRUE(a.has_value());
         EXPECT_TRUE(std::equal(a->begin(), a->end(), data.begin(), data.end()));
+        EXPECT_EQ(get(back, "z"), "tail"); // the last entry keeps the loaded file's memory
     }
 }
 

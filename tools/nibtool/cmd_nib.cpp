@@ -62,9 +62,8 @@ void load(nib::TZnStreams& container, const std::string& path, const Options& o)
         return readPasswordKey({o.passwordFile, false});
     };
     container.OnCorrupt = [&](nib::TZnStreams&) { corrupt = true; };
-    std::vector<std::uint8_t> file = readFile(path);
     try {
-        container.LoadFromBytes(file);
+        container.LoadFromBytes(readFile(path));
     } catch (const nib::EReadError&) {
         corrupt = true;
     }
