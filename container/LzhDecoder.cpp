@@ -320,6 +320,8 @@ private:
 };
 
 constexpr std::size_t kSinkPiece = std::size_t(1) << 20;
+// Real data seldom expands more than tenfold; beyond this, room is given as output comes.
+constexpr std::size_t kPlausibleRatio = 64;
 
 } // namespace
 
@@ -363,16 +365,25 @@ void DecompressBytes(std::span<const std::uint8_t> compressed, MemoryStream& des
     const std::int64_t originalSize = originalSizeOf(compressed, options);
     if (originalSize <= 0) return;
     Expander expander(compressed, options);
-    // Decoded straight into the destination, sized once from the size field.
-    const std::int64_t start = destination.position();
-    destination.reserve(static_cast<std::size_t>(start + originalSize));
-    destination.setSize(start + originalSize);
+    // Decoded straight into the destination. The size field sizes it at once when the
+    // stream is long enough to plausibly hold that much; a short stream claiming a huge size
+    // (damaged or hostile) gets room as its output actually grows, in whole steps.
+    const auto size = static_cast<std::size_t>(originalSize);
+    const std::size_t plausible =
+        (compressed.size() * kPlausibleRatio + kSinkPiece) / DICSIZ * DICSIZ;
+    const auto start = static_cast<std::size_t>(destination.position());
+    std::size_t room = std::min(size, plausible);
     std::size_t done = 0;
     try {
-        expander.expand(destination.data() + start, static_cast<std::size_t>(originalSize), 0,
-                        done);
+        for (;;) {
+            destination.reserve(start + room);
+            destination.setSize(static_cast<std::int64_t>(start + room));
+            expander.expand(destination.data() + start, room, 0, done);
+            if (room == size) break;
+            room = std::min(size, room * 2);
+        }
     } catch (...) {
-        destination.setSize(start + static_cast<std::int64_t>(done));
+        destination.setSize(static_cast<std::int64_t>(start + done));
         destination.setPosition(destination.size());
         throw;
     }
