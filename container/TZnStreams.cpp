@@ -56,11 +56,19 @@ TZnStreams::~TZnStreams() {
     std::fill(Key.begin(), Key.end(), '\0');
 }
 
+namespace {
+
+// The file stores name lengths in two bytes.
+void checkNameLength(std::string_view name) {
+    if (name.size() > 0xFFFF)
+        throw std::length_error("Nom de flux trop long (65535 octets au plus)");
+}
+
+} // namespace
+
 void TZnStreams::AddStream(std::string_view name, MemoryStream* stream) {
     if (name.empty() || stream == nullptr) return;
-    if (name.size() > 0xFFFF) // the file stores name lengths in two bytes
-        throw std::length_error("Nom de flux trop long (65535 octets au plus)");
-    stream->setPosition(0);
+    checkNameLength(name);
     MemoryStream copy;
     copy.write(stream->bytes());
     stream->setPosition(stream->size());
@@ -69,8 +77,7 @@ void TZnStreams::AddStream(std::string_view name, MemoryStream* stream) {
 
 void TZnStreams::AddStream(std::string_view name, MemoryStream&& stream) {
     if (name.empty()) return;
-    if (name.size() > 0xFFFF)
-        throw std::length_error("Nom de flux trop long (65535 octets au plus)");
+    checkNameLength(name);
     stream.setPosition(0);
     store(name, std::move(stream));
 }
@@ -147,6 +154,7 @@ void TZnStreams::SaveTo(const ByteSink& destination) {
     if (encipher && !CipherSetKey(cipher, Key))
         throw ECipherError("Ce mot de passe ne peut pas servir au chiffrement : choisissez-en un "
                            "autre");
+    const std::uint64_t collectionSize = CollectionSize(); // checks the lengths first
     const std::uint8_t flags[2] = {Compressed ? kCompressedFlag : kClearFlag,
                                    encipher ? kEncryptedFlag : kClearFlag};
     if (!Compressed) {
@@ -164,7 +172,7 @@ void TZnStreams::SaveTo(const ByteSink& destination) {
     MemoryStream payload;
     {
         MemoryStream collection;
-        collection.reserve(static_cast<std::size_t>(CollectionSize()));
+        collection.reserve(static_cast<std::size_t>(collectionSize));
         WriteCollection([&](std::span<const std::uint8_t> piece) { collection.write(piece); });
         collection.setPosition(0);
         CompressStream(collection, payload);
@@ -223,8 +231,11 @@ void TZnStreams::LoadPayload(std::uint8_t c, std::uint8_t e, std::span<std::uint
 
 std::uint64_t TZnStreams::CollectionSize() const {
     std::uint64_t size = kSignature.size() + 4;
-    for (const auto& e : entries_)
+    for (const auto& e : entries_) {
+        if (e.data.size() > std::numeric_limits<std::int32_t>::max())
+            throw std::length_error("Flux trop grand pour le fichier (2 Go au plus)");
         size += 2 + e.name.size() + 4 + static_cast<std::uint64_t>(e.data.size());
+    }
     return size;
 }
 
@@ -232,8 +243,6 @@ void TZnStreams::WriteCollection(const ByteSink& out) const {
     out(kSignature);
     out(int32Bytes(static_cast<std::int32_t>(entries_.size())));
     for (const auto& e : entries_) {
-        if (e.data.size() > std::numeric_limits<std::int32_t>::max())
-            throw std::length_error("Flux trop grand pour le fichier (2 Go au plus)");
         WriteName(out, e.name);
         out(int32Bytes(static_cast<std::int32_t>(e.data.size())));
         out(e.data.bytes());

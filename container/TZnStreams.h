@@ -86,6 +86,7 @@ private:
     // The file's flags c and e, then its payload, which is deciphered in place.
     void LoadPayload(std::uint8_t c, std::uint8_t e, std::span<std::uint8_t> payload,
                      std::vector<std::uint8_t>& owner);
+    // Throws std::length_error for data too long for its length field.
     std::uint64_t CollectionSize() const;
     void WriteCollection(const ByteSink& out) const;
     // The collection lies in owner's memory, which the last entry may take over.
