@@ -115,9 +115,18 @@ private:
                             : to[static_cast<std::ptrdiff_t>(i) - std::ptrdiff_t(copyDistance_)];
             }
         } else {
-            // Byte by byte: a copy may read bytes it has just produced, and most are short.
+            // A copy may read bytes it has just produced: eight at a time only when they
+            // lie far enough back, the rest byte by byte.
             const std::uint8_t* from = to - copyDistance_;
-            for (std::size_t i = 0; i < n; ++i)
+            std::size_t i = 0;
+            if (copyDistance_ >= 8) {
+                for (; i + 8 <= n; i += 8) {
+                    std::uint64_t eight;
+                    std::memcpy(&eight, from + i, 8);
+                    std::memcpy(to + i, &eight, 8);
+                }
+            }
+            for (; i < n; ++i)
                 to[i] = from[i];
         }
         r += n;
