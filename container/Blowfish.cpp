@@ -52,13 +52,55 @@ inline void storeLE(std::uint8_t* p, std::uint32_t v) {
     p[3] = std::uint8_t(v >> 24);
 }
 
-template <void (*Transform)(const CipherState&, std::uint32_t&, std::uint32_t&)>
+// ECB blocks are independent: four at a time keep the S-box loads of one block from
+// waiting on another's, which roughly triples the throughput of one block at a time.
+constexpr std::size_t kLanes = 4;
+
+template <bool Encipher> inline void transformLanes(const CipherState& s, std::uint8_t* p) {
+    std::uint32_t l[kLanes];
+    std::uint32_t r[kLanes];
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < kLanes; ++k) {
+        l[k] = loadLE(p + 8 * k);
+        r[k] = loadLE(p + 8 * k + 4);
+    }
+#pragma GCC unroll 8
+    for (int round = 0; round < 16; round += 2) {
+        const std::uint32_t p0 = s.P[Encipher ? round : 17 - round];
+        const std::uint32_t p1 = s.P[Encipher ? round + 1 : 16 - round];
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < kLanes; ++k)
+            l[k] ^= p0;
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < kLanes; ++k)
+            r[k] ^= F(s, l[k]) ^ p1;
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < kLanes; ++k)
+            l[k] ^= F(s, r[k]);
+    }
+    const std::uint32_t lastL = s.P[Encipher ? 17 : 0];
+    const std::uint32_t lastR = s.P[Encipher ? 16 : 1];
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < kLanes; ++k) {
+        storeLE(p + 8 * k, r[k] ^ lastL);
+        storeLE(p + 8 * k + 4, l[k] ^ lastR);
+    }
+}
+
+template <bool Encipher>
 void transformBlocks(const CipherState& state, std::uint8_t* buffer, std::size_t length) {
-    for (std::size_t block = 0; block < length / 8; ++block) {
+    const std::size_t blocks = length / 8;
+    std::size_t block = 0;
+    for (; block + kLanes <= blocks; block += kLanes)
+        transformLanes<Encipher>(state, buffer + block * 8);
+    for (; block < blocks; ++block) {
         std::uint8_t* p = buffer + block * 8;
         std::uint32_t left = loadLE(p);
         std::uint32_t right = loadLE(p + 4);
-        Transform(state, left, right);
+        if (Encipher)
+            encipher(state, left, right);
+        else
+            decipher(state, left, right);
         storeLE(p, left);
         storeLE(p + 4, right);
     }
@@ -125,11 +167,11 @@ bool CipherAcceptsKey(std::string_view key) {
 }
 
 void EncryptBlocks(const CipherState& state, std::uint8_t* buffer, std::size_t length) {
-    transformBlocks<encipher>(state, buffer, length);
+    transformBlocks<true>(state, buffer, length);
 }
 
 void DecryptBlocks(const CipherState& state, std::uint8_t* buffer, std::size_t length) {
-    transformBlocks<decipher>(state, buffer, length);
+    transformBlocks<false>(state, buffer, length);
 }
 
 void PadStream(MemoryStream& stream) {
@@ -149,16 +191,54 @@ void EncryptStream(MemoryStream& stream, std::string_view key) {
     EncryptBlocks(state, stream.data(), static_cast<std::size_t>(stream.size()));
 }
 
-void DecryptStream(MemoryStream& stream, std::string_view key) {
-    if (stream.size() < 1) return;
+std::size_t DecryptBytes(std::span<std::uint8_t> bytes, std::string_view key) {
+    if (bytes.empty()) return 0;
     CipherState state;
-    if (!CipherSetKey(state, key)) return;
-    DecryptBlocks(state, stream.data(), static_cast<std::size_t>(stream.size()));
-    const std::int64_t padCount = stream.data()[stream.size() - 1];
-    if (padCount > stream.size() - 1)
+    if (!CipherSetKey(state, key)) return bytes.size();
+    DecryptBlocks(state, bytes.data(), bytes.size());
+    const std::size_t padCount = bytes.back();
+    if (padCount > bytes.size() - 1)
         throw ECipherError("Les données chiffrées sont endommagées ou le mot de passe est faux");
-    stream.setSize(stream.size() - padCount - 1);
+    return bytes.size() - padCount - 1;
+}
+
+void DecryptStream(MemoryStream& stream, std::string_view key) {
+    const std::size_t length =
+        DecryptBytes({stream.data(), static_cast<std::size_t>(stream.size())}, key);
+    stream.setSize(static_cast<std::int64_t>(length));
     if (stream.position() > stream.size()) stream.setPosition(stream.size());
+}
+
+StreamEncipherer::StreamEncipherer(const CipherState& state, ByteSink out)
+    : state_(state), out_(std::move(out)) {}
+
+void StreamEncipherer::write(std::span<const std::uint8_t> bytes) {
+    size_ += bytes.size();
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(bytes.size(), buffer_.size() - fill_);
+        std::memcpy(buffer_.data() + fill_, bytes.data(), n);
+        fill_ += n;
+        bytes = bytes.subspan(n);
+        if (fill_ == buffer_.size()) flushWholeBlocks();
+    }
+}
+
+void StreamEncipherer::flushWholeBlocks() {
+    const std::size_t whole = fill_ / 8 * 8;
+    EncryptBlocks(state_, buffer_.data(), whole);
+    out_({buffer_.data(), whole});
+    std::memmove(buffer_.data(), buffer_.data() + whole, fill_ - whole);
+    fill_ -= whole;
+}
+
+void StreamEncipherer::finish() {
+    if (size_ == 0) return;
+    const auto n = static_cast<std::uint8_t>(8 - (size_ + 1) % 8);
+    std::uint8_t pad[9];
+    std::memset(pad, 0x01, n);
+    pad[n] = n;
+    write({pad, n + 1u});
+    flushWholeBlocks();
 }
 
 } // namespace nib

@@ -1,11 +1,13 @@
 #include "container/FileBytes.h"
 
 #include "container/ContainerErrors.h"
+#include "container/LargeBuffers.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -49,7 +51,6 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -59,17 +60,6 @@ mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -84,31 +74,74 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& fileName) {
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
         throw EFileError(EFileError::Action::Open, fileName, errno);
     if (S_ISDIR(info.st_mode)) throw EFileError(EFileError::Action::Open, fileName, EISDIR);
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
+    // Read straight into a buffer of the size the file has, once; a file that grows
+    // meanwhile is read on to its end.
+    std::vector<std::uint8_t> bytes =
+        LargeByteVector(S_ISREG(info.st_mode) ? std::size_t(info.st_size) : 0);
+    std::size_t filled = 0;
+    std::uint8_t probe[65536]; // past the expected end: the end of file, or more to append
     for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        const bool full = filled == bytes.size();
+        std::uint8_t* into = full ? probe : bytes.data() + filled;
+        const ssize_t n = ::read(fd.get(), into, full ? sizeof probe : bytes.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw EFileError(EFileError::Action::Read, fileName, errno);
         if (n == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
+        if (full) bytes.insert(bytes.end(), probe, probe + n);
+        filled += static_cast<std::size_t>(n);
     }
+    bytes.resize(filled);
     return bytes;
 }
 
-void WriteFileBytes(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-    std::string temp = fileName + ".XXXXXX";
-    Fd fd(::mkstemp(temp.data()));
-    if (fd.get() < 0) throw EFileError(EFileError::Action::Create, fileName, errno);
+AtomicFileWriter::AtomicFileWriter(std::string fileName)
+    : fileName_(std::move(fileName)), temp_(fileName_ + ".XXXXXX") {
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0) throw EFileError(EFileError::Action::Create, fileName_, errno);
     struct stat old {};
-    const mode_t mode = ::stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    const bool written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes) &&
-                         ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
-    if (!written || ::rename(temp.c_str(), fileName.c_str()) != 0) {
-        const int why = errno;
-        ::unlink(temp.c_str());
-        throw EFileError(EFileError::Action::Write, fileName, why);
+    const mode_t mode =
+        ::stat(fileName_.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    if (::fchmod(fd_, mode) != 0) fail(errno);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (done_) return;
+    if (fd_ >= 0) ::close(fd_);
+    ::unlink(temp_.c_str());
+}
+
+void AtomicFileWriter::fail(int errorNumber) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    done_ = true;
+    throw EFileError(EFileError::Action::Write, fileName_, errorNumber);
+}
+
+void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
+    if (done_) throw std::logic_error("AtomicFileWriter used after commit or failure");
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(n < 0 ? errno : ENOSPC);
+        written += static_cast<std::size_t>(n);
     }
+}
+
+void AtomicFileWriter::commit() {
+    if (done_) throw std::logic_error("AtomicFileWriter used after commit or failure");
+    if (::fsync(fd_) != 0) fail(errno);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) fail(errno);
+    if (::rename(temp_.c_str(), fileName_.c_str()) != 0) fail(errno);
+    done_ = true;
+}
+
+void WriteFileBytes(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+    AtomicFileWriter file(fileName);
+    file.write(bytes);
+    file.commit();
 }
 
 } // namespace nib

@@ -11,9 +11,32 @@ namespace nib {
 // Throws EFileError when the file cannot be opened or read.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& fileName);
 
-// Writes to a temporary file beside the target and renames it over the target, keeping the
-// old file's permissions; a failure removes the temporary file and leaves the old file as it
-// was. Throws EFileError.
+// A file written whole or not at all: the bytes go to a temporary file beside the target,
+// and commit() renames it over the target, keeping the old file's permissions. Destroyed
+// without a commit, or after any failure, it removes the temporary file and leaves the old
+// file as it was. Lets large outputs be written piece by piece, without a whole copy.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string fileName); // throws EFileError
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Appends the bytes. Throws EFileError (a full disk, a file size limit...).
+    void write(std::span<const std::uint8_t> bytes);
+    // Flushes to the disk and puts the file in place. Throws EFileError.
+    void commit();
+
+private:
+    [[noreturn]] void fail(int errorNumber);
+
+    std::string fileName_;
+    std::string temp_;
+    int fd_ = -1;
+    bool done_ = false;
+};
+
+// The whole bytes through an AtomicFileWriter. Throws EFileError.
 void WriteFileBytes(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
 } // namespace nib

@@ -2,10 +2,12 @@
 // The LZH codec (-lh5- bit stream, 8 KB window) with a 4-byte little-endian original size in
 // front. Each call owns its whole codec state.
 
+#include "container/ByteSink.h"
 #include "container/MemoryStream.h"
 
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace nib {
 
@@ -37,5 +39,16 @@ struct DecompressOptions {
 // before a failure. An original size of zero or less writes nothing.
 void DecompressStream(MemoryStream& source, MemoryStream& destination,
                       const DecompressOptions& options = {});
+
+// The same on a compressed stream held in memory, size field first. Appending to the
+// destination decodes straight into it, sized once from the size field.
+void DecompressBytes(std::span<const std::uint8_t> compressed, MemoryStream& destination,
+                     const DecompressOptions& options = {});
+
+// The same, handing the original bytes to the sink in pieces of at most 1 MiB, so that the
+// whole output never needs to be held. Before a failure, the sink receives every byte that
+// the destination forms would have kept.
+void DecompressBytes(std::span<const std::uint8_t> compressed, const ByteSink& sink,
+                     const DecompressOptions& options = {});
 
 } // namespace nib

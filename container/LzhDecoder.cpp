@@ -79,39 +79,60 @@ class Decoder {
 public:
     Decoder(const std::uint8_t* bits, std::size_t length) : in_(bits, length) {}
 
-    // Produces count (<= DICSIZ) bytes into the window, whose start is an output position
-    // that is a multiple of DICSIZ.
-    void decode(unsigned count) {
-        unsigned r = 0;
-        while (copyLeft_ > 0) {
-            --copyLeft_;
-            window_[r] = window_[copyFrom_];
-            copyFrom_ = (copyFrom_ + 1) & (DICSIZ - 1);
-            if (++r == count) return;
-        }
+    // Produces count bytes at out, the output position `at`. The bytes before out hold the
+    // output so far, at least the last DICSIZ of it; a copy from before the output's start
+    // reads zero bytes, as from the decoder's fresh window.
+    void decode(std::uint8_t* out, std::size_t count, std::uint64_t at) {
+        std::size_t r = 0;
+        if (copyLeft_ > 0 && copy(out, r, count, at)) return;
         for (;;) {
             const unsigned c = decodeC();
             if (c <= 255) {
-                window_[r] = static_cast<std::uint8_t>(c);
+                out[r] = static_cast<std::uint8_t>(c);
                 if (++r == count) return;
                 continue;
             }
-            copyLeft_ = static_cast<int>(c) - (256 - THRESHOLD);
-            copyFrom_ = (r - decodeP() - 1) & (DICSIZ - 1);
-            while (copyLeft_ > 0) {
-                --copyLeft_;
-                window_[r] = window_[copyFrom_];
-                copyFrom_ = (copyFrom_ + 1) & (DICSIZ - 1);
-                if (++r == count) return;
-            }
+            copyLeft_ = c - (256 - THRESHOLD);
+            copyDistance_ = decodeP() + 1;
+            if (copy(out, r, count, at)) return;
         }
     }
 
-    const std::uint8_t* window() const { return window_; }
     bool withinStream() const { return in_.withinStream(); }
 
 private:
     [[noreturn]] static void corrupt() { throw ECorruptFile(); }
+
+    // Carries on the pending copy; true when it filled the request.
+    bool copy(std::uint8_t* out, std::size_t& r, std::size_t count, std::uint64_t at) {
+        const std::size_t n = std::min<std::size_t>(copyLeft_, count - r);
+        std::uint8_t* to = out + r;
+        if (at + r < copyDistance_) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint64_t where = at + r + i;
+                to[i] = where < copyDistance_
+                            ? 0
+                            : to[static_cast<std::ptrdiff_t>(i) - std::ptrdiff_t(copyDistance_)];
+            }
+        } else {
+            // A copy may read bytes it has just produced: eight at a time only when they
+            // lie far enough back, the rest byte by byte.
+            const std::uint8_t* from = to - copyDistance_;
+            std::size_t i = 0;
+            if (copyDistance_ >= 8) {
+                for (; i + 8 <= n; i += 8) {
+                    std::uint64_t eight;
+                    std::memcpy(&eight, from + i, 8);
+                    std::memcpy(to + i, &eight, 8);
+                }
+            }
+            for (; i < n; ++i)
+                to[i] = from[i];
+        }
+        r += n;
+        copyLeft_ -= static_cast<unsigned>(n);
+        return r == count;
+    }
 
     // Canonical decoding table: codes up to tableBits long fill their slots; longer ones
     // continue in a tree below the slot of their first bits.
@@ -263,42 +284,128 @@ private:
     BitReader in_;
     // 16 bits wide as in the block head: a head announcing 0 symbols serves 65536.
     std::uint16_t blockLeft_ = 0;
-    int copyLeft_ = 0;
-    unsigned copyFrom_ = 0;
+    unsigned copyLeft_ = 0;
+    unsigned copyDistance_ = 0;
     std::uint8_t cLen_[NC] = {};
     std::uint8_t ptLen_[NPT] = {};
     std::uint16_t cTable_[4096] = {};
     std::uint16_t ptTable_[256] = {};
     std::uint16_t left_[kTreeSize] = {};
     std::uint16_t right_[kTreeSize] = {};
-    std::uint8_t window_[DICSIZ] = {};
 };
+
+// The original size from the size field; throws for a missing field and for sizes the
+// options reject.
+std::int64_t originalSizeOf(std::span<const std::uint8_t> compressed,
+                            const DecompressOptions& options) {
+    if (compressed.size() < 4) throw ECorruptFile();
+    const auto size = static_cast<std::int32_t>(
+        std::uint32_t(compressed[0]) | std::uint32_t(compressed[1]) << 8 |
+        std::uint32_t(compressed[2]) << 16 | std::uint32_t(compressed[3]) << 24);
+    if (size > options.maxOriginalSize) throw ECorruptFile();
+    return size;
+}
+
+// Decodes size bytes into out (with the history rules of Decoder::decode), DICSIZ at a time;
+// done counts the bytes of the whole steps produced, which are all a failure leaves.
+class Expander {
+public:
+    Expander(std::span<const std::uint8_t> compressed, const DecompressOptions& options)
+        : decoder_(std::make_unique<Decoder>(compressed.data() + 4, compressed.size() - 4)),
+          rejectTruncated_(options.rejectTruncated) {}
+
+    void expand(std::uint8_t* out, std::size_t size, std::uint64_t at, std::size_t& done) {
+        while (done < size) {
+            const std::size_t step = std::min<std::size_t>(size - done, DICSIZ);
+            decoder_->decode(out + done, step, at + done);
+            if (rejectTruncated_ && !decoder_->withinStream()) throw ECorruptFile();
+            done += step;
+        }
+    }
+
+private:
+    std::unique_ptr<Decoder> decoder_;
+    bool rejectTruncated_;
+};
+
+constexpr std::size_t kSinkPiece = std::size_t(1) << 20;
+// Real data seldom expands more than tenfold; beyond this, room is given as output comes.
+constexpr std::size_t kPlausibleRatio = 64;
 
 } // namespace
 
+void DecompressBytes(std::span<const std::uint8_t> compressed, const ByteSink& sink,
+                     const DecompressOptions& options) {
+    const std::int64_t originalSize = originalSizeOf(compressed, options);
+    if (originalSize <= 0) return;
+    Expander expander(compressed, options);
+    // The last DICSIZ bytes handed on stay in front as the history of the next piece.
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(DICSIZ + kSinkPiece);
+    std::uint64_t at = 0;
+    std::size_t history = 0;
+    for (auto left = static_cast<std::uint64_t>(originalSize); left > 0;) {
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(left, kSinkPiece));
+        std::size_t done = 0;
+        try {
+            expander.expand(buffer.get() + history, piece, at, done);
+        } catch (...) {
+            sink({buffer.get() + history, done});
+            throw;
+        }
+        sink({buffer.get() + history, piece});
+        at += piece;
+        left -= piece;
+        const std::size_t kept = std::min<std::size_t>(history + piece, DICSIZ);
+        std::memmove(buffer.get(), buffer.get() + history + piece - kept, kept);
+        history = kept;
+    }
+}
+
+void DecompressBytes(std::span<const std::uint8_t> compressed, MemoryStream& destination,
+                     const DecompressOptions& options) {
+    if (destination.position() < destination.size()) {
+        // Writing over bytes already there: a failure must leave the ones not reached.
+        DecompressBytes(
+            compressed, [&](std::span<const std::uint8_t> piece) { destination.write(piece); },
+            options);
+        return;
+    }
+    const std::int64_t originalSize = originalSizeOf(compressed, options);
+    if (originalSize <= 0) return;
+    Expander expander(compressed, options);
+    // Decoded straight into the destination. The size field sizes it at once when the
+    // stream is long enough to plausibly hold that much; a short stream claiming a huge size
+    // (damaged or hostile) gets room as its output actually grows, in whole steps.
+    const auto size = static_cast<std::size_t>(originalSize);
+    const std::size_t plausible =
+        (compressed.size() * kPlausibleRatio + kSinkPiece) / DICSIZ * DICSIZ;
+    const auto start = static_cast<std::size_t>(destination.position());
+    std::size_t room = std::min(size, plausible);
+    std::size_t done = 0;
+    try {
+        for (;;) {
+            destination.reserve(start + room);
+            destination.setSize(static_cast<std::int64_t>(start + room));
+            expander.expand(destination.data() + start, room, 0, done);
+            if (room == size) break;
+            room = std::min(size, room * 2);
+        }
+    } catch (...) {
+        destination.setSize(static_cast<std::int64_t>(start + done));
+        destination.setPosition(destination.size());
+        throw;
+    }
+    destination.setPosition(destination.size());
+}
+
 void DecompressStream(MemoryStream& source, MemoryStream& destination,
                       const DecompressOptions& options) {
-    std::uint8_t sizeField[4];
-    if (source.read(sizeField, 4) < 4) throw ECorruptFile();
-    const auto originalSize = static_cast<std::int32_t>(
-        std::uint32_t(sizeField[0]) | std::uint32_t(sizeField[1]) << 8 |
-        std::uint32_t(sizeField[2]) << 16 | std::uint32_t(sizeField[3]) << 24);
-    if (originalSize > options.maxOriginalSize) throw ECorruptFile();
-    const auto bitsLength = static_cast<std::size_t>(source.remaining());
-    const std::uint8_t* bits = source.data() + source.position();
+    const std::span<const std::uint8_t> compressed = source.bytes().subspan(
+        static_cast<std::size_t>(std::min(source.position(), source.size())));
     source.setPosition(source.size());
-    if (originalSize <= 0) return;
-
-    auto decoder = std::make_unique<Decoder>(bits, bitsLength);
-    destination.reserve(static_cast<std::size_t>(destination.position()) +
-                        std::min<std::size_t>(static_cast<std::size_t>(originalSize), 1u << 24));
-    for (std::int64_t left = originalSize; left > 0;) {
-        const auto chunk = static_cast<unsigned>(std::min<std::int64_t>(left, DICSIZ));
-        decoder->decode(chunk);
-        if (options.rejectTruncated && !decoder->withinStream()) throw ECorruptFile();
-        destination.write(decoder->window(), chunk);
-        left -= chunk;
-    }
+    if (compressed.size() < 4) throw ECorruptFile();
+    DecompressBytes(compressed, destination, options);
 }
 
 } // namespace nib

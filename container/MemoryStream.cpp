@@ -1,6 +1,7 @@
 #include "container/MemoryStream.h"
 
 #include "container/ContainerErrors.h"
+#include "container/LargeBuffers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,6 +38,12 @@ void MemoryStream::write(const void* buffer, std::size_t length) {
 void MemoryStream::setSize(std::int64_t size) {
     if (size < 0) throw std::invalid_argument("negative stream size");
     bytes_.resize(static_cast<std::size_t>(size));
+}
+
+void MemoryStream::reserve(std::size_t capacity) {
+    if (capacity <= bytes_.capacity()) return;
+    bytes_.reserve(capacity);
+    AdviseLargeBuffer(bytes_.data(), bytes_.capacity());
 }
 
 void MemoryStream::clear() {

@@ -34,7 +34,8 @@ public:
     // Grows with zero bytes or cuts; the position stays where it was.
     void setSize(std::int64_t size);
     void clear();
-    void reserve(std::size_t capacity) { bytes_.reserve(capacity); }
+    // Room for capacity bytes; large room is backed by huge pages where possible.
+    void reserve(std::size_t capacity);
 
     std::uint8_t* data() { return bytes_.data(); }
     const std::uint8_t* data() const { return bytes_.data(); }

@@ -44,23 +44,27 @@ std::optional<QByteArray> loadProtectedDocument(TZnStreams& container, const QSt
         if (reportedTo) reportedTo(container);
     }
     if (corrupt) return std::nullopt;
-    MemoryStream document;
-    container.GetStream(kDocumentStream, document);
-    return QByteArray(document.view().data(), static_cast<qsizetype>(document.size()));
+    const auto document = container.StreamData(kDocumentStream);
+    if (!document) return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(document->data()),
+                      static_cast<qsizetype>(document->size()));
 }
 
 QByteArray protectedDocumentBytes(TZnStreams& container, QByteArrayView rtf,
                                   const std::string& key) {
     ForgetAfterUse forget{container};
     container.Clear();
-    MemoryStream document(std::string_view(rtf.data(), static_cast<std::size_t>(rtf.size())));
-    container.AddStream(kDocumentStream, &document);
+    container.AddStream(kDocumentStream, MemoryStream(std::string_view(
+                                             rtf.data(), static_cast<std::size_t>(rtf.size()))));
     container.Compressed = true;
     container.Encrypted = true;
     container.Key = key;
-    MemoryStream file;
-    container.SaveToStream(file);
-    return QByteArray(file.view().data(), static_cast<qsizetype>(file.size()));
+    QByteArray file;
+    container.SaveTo([&](std::span<const std::uint8_t> piece) {
+        file.append(reinterpret_cast<const char*>(piece.data()),
+                    static_cast<qsizetype>(piece.size()));
+    });
+    return file;
 }
 
 bool usableKey(const std::string& key) {

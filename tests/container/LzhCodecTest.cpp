@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nib::test {
 namespace {
 
@@ -109,6 +111,84 @@ TEST(LzhCodec, IncompressibleInputIsWrittenInFullAcrossSeveralBlocks) {
     EXPECT_GT(firstBlockSymbols(packed), 14000u);
     EXPECT_LE(firstBlockSymbols(packed), 14544u);
     EXPECT_EQ(decompress(packed), noise);
+}
+
+// The three ways to receive the output: into an empty destination, over bytes already there
+// (the bytes not reached stay), and in pieces. Each gives what the others give, also when the
+// stream fails: the 8 KB steps finished before the failure.
+struct AllForms {
+    Bytes empty, over, pieces;
+    int failures = 0;
+};
+
+AllForms decompressAllWays(const Bytes& stream, const DecompressOptions& options = {}) {
+    AllForms r;
+    MemoryStream in(stream);
+    MemoryStream out;
+    try {
+        DecompressStream(in, out, options);
+    } catch (const ECorruptFile&) {
+        ++r.failures;
+    }
+    r.empty = bytesOf(out);
+    in.setPosition(0);
+    MemoryStream over(Bytes(1 << 20, 0xEE));
+    try {
+        DecompressStream(in, over, options);
+    } catch (const ECorruptFile&) {
+        ++r.failures;
+    }
+    const auto firstOld = std::find_if(over.bytes().rbegin(), over.bytes().rend(),
+                                       [](std::uint8_t b) { return b != 0xEE; });
+    r.over.assign(over.bytes().begin(), firstOld.base());
+    try {
+        DecompressBytes(
+            stream,
+            [&](std::span<const std::uint8_t> piece) {
+                r.pieces.insert(r.pieces.end(), piece.begin(), piece.end());
+            },
+            options);
+    } catch (const ECorruptFile&) {
+        ++r.failures;
+    }
+    return r;
+}
+
+TEST(LzhCodec, CopiesFromBeforeTheFirstByteReadZeros) {
+    // Main code: 'x' and a match of 3 (symbol 256), one bit each, sent with a code-length
+    // code of items 2 (a zero run) and 3 (length 1); one distance code, bit length 3.
+    BitBuilder bits;
+    bits.put(16, 2);
+    bits.put(5, 4).put(3, 0).put(3, 0).put(3, 1).put(2, 0).put(3, 1);
+    bits.put(9, 257)
+        .put(1, 0)
+        .put(9, 'x' - 20)
+        .put(1, 1)
+        .put(1, 0)
+        .put(9, 255 - 'x' - 20)
+        .put(1, 1);
+    bits.put(4, 0).put(4, 3);
+    // 'x', then 3 bytes copied from 5 back (distance field 4: bit length 3, extra bits 00).
+    bits.put(1, 0).put(1, 1).put(2, 0);
+    const AllForms r = decompressAllWays(bits.framed(4));
+    EXPECT_EQ(r.failures, 0);
+    EXPECT_EQ(r.empty, fromHex("78 00 00 00"));
+    EXPECT_EQ(r.over, r.empty);
+    EXPECT_EQ(r.pieces, r.empty);
+}
+
+TEST(LzhCodec, AFailureKeepsTheFinishedStepsInEveryForm) {
+    const Bytes text = dataFile("text_300k.txt");
+    ASSERT_FALSE(text.empty());
+    Bytes packed = compress(text);
+    packed.resize(packed.size() / 2);
+    const AllForms r = decompressAllWays(packed, {.rejectTruncated = true});
+    EXPECT_EQ(r.failures, 3);
+    EXPECT_GT(r.empty.size(), 0u);
+    EXPECT_EQ(r.empty.size() % 8192, 0u);
+    EXPECT_TRUE(std::equal(r.empty.begin(), r.empty.end(), text.begin()));
+    EXPECT_EQ(r.over, r.empty);
+    EXPECT_EQ(r.pieces, r.empty);
 }
 
 TEST(LzhCodec, OriginalSizeOfZeroOrLessWritesNothing) {

@@ -18,12 +18,38 @@ Bytes compress(const Bytes& input, int threads = 0) {
     return bytesOf(packed);
 }
 
+// Decoded straight into an empty destination, over bytes already there, and handed on in
+// pieces: each form gives back the input.
 void expectRoundTrip(const Bytes& input) {
-    MemoryStream packed(compress(input));
+    const Bytes packed = compress(input);
+    const DecompressOptions strict{.rejectTruncated = true};
+    MemoryStream source(packed);
     MemoryStream out;
-    DecompressStream(packed, out, {.rejectTruncated = true});
+    DecompressStream(source, out, strict);
     ASSERT_EQ(out.size(), static_cast<std::int64_t>(input.size()));
     ASSERT_TRUE(std::equal(input.begin(), input.end(), out.data())) << "length " << input.size();
+
+    MemoryStream over(Bytes(input.size() + 2, 0xEE));
+    over.setPosition(1);
+    source.setPosition(0);
+    DecompressStream(source, over, strict);
+    ASSERT_EQ(over.size(), static_cast<std::int64_t>(input.size() + 2));
+    ASSERT_TRUE(std::equal(input.begin(), input.end(), over.data() + 1))
+        << "over old bytes, length " << input.size();
+    EXPECT_EQ(over.data()[0], 0xEE);
+    EXPECT_EQ(over.data()[input.size() + 1], 0xEE);
+
+    Bytes pieces;
+    std::size_t largest = 0;
+    DecompressBytes(
+        packed,
+        [&](std::span<const std::uint8_t> piece) {
+            pieces.insert(pieces.end(), piece.begin(), piece.end());
+            largest = std::max(largest, piece.size());
+        },
+        strict);
+    ASSERT_TRUE(pieces == input) << "in pieces, length " << input.size();
+    EXPECT_LE(largest, std::size_t(1) << 20);
 }
 
 // Random bytes from a small alphabet with repeated words, so that matches of every length

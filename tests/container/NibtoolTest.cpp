@@ -13,6 +13,7 @@
 #include <csignal>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,10 +28,17 @@ struct ToolRun {
 
 class Nibtool : public ::testing::Test {
 protected:
-    ToolRun run(const QStringList& args) {
+    // fileSizeLimit makes writes past it fail as on a full disk, for root too.
+    ToolRun run(const QStringList& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
         QProcess p;
         // A session of its own has no terminal, as in CI: password questions must not hang.
-        p.setChildProcessModifier([] { ::setsid(); });
+        p.setChildProcessModifier([fileSizeLimit] {
+            ::setsid();
+            if (fileSizeLimit == RLIM_INFINITY) return;
+            ::signal(SIGXFSZ, SIG_IGN); // the write fails instead of killing the tool
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
         p.setProcessChannelMode(QProcess::SeparateChannels);
         p.start(QStringLiteral(NIBTOOL_PATH), args);
         p.closeWriteChannel();
@@ -171,6 +179,46 @@ TEST_F(Nibtool, LzhCompressesAndDecompressesWithTheSizeFraming) {
     EXPECT_FALSE(QFile::exists(path("out")));
 
     EXPECT_NE(run({"lzh", "decompress", path("missing"), path("out")}).exitCode, 0);
+}
+
+// Every output is written whole or not at all: when the disk fills up (here a file size
+// limit) the tool fails with one line, the file it was to replace is left as it was, and no
+// temporary file stays behind.
+TEST_F(Nibtool, OutputsThatDoNotFitLeaveTheOldFileWhole) {
+    QByteArray noise(300000, '\0');
+    std::uint32_t x = 1;
+    for (auto& b : noise) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<char>(x >> 23);
+    }
+    file("noise.bin", noise);
+    file("pw", "secret");
+    ASSERT_EQ(run({"lzh", "compress", path("noise.bin"), path("noise.lzf")}).exitCode, 0);
+    ASSERT_EQ(run({"nib", "create", path("doc.nib"), "a=" + path("noise.bin"), "--no-compress",
+                   "--password-file", path("pw")})
+                  .exitCode,
+              0);
+    QStringList expectedFiles = QDir(dir_.path()).entryList(QDir::Files) << "out";
+    expectedFiles.sort();
+
+    const QStringList commands[] = {
+        {"lzh", "decompress", path("noise.lzf"), path("out")},
+        {"lzh", "compress", path("noise.bin"), path("out")},
+        {"nib", "extract", path("doc.nib"), "a", path("out"), "--password-file", path("pw")},
+        {"nib", "create", path("out"), "a=" + path("noise.bin"), "--no-compress", "--password-file",
+         path("pw")},
+        {"nib", "create", path("out"), "a=" + path("noise.bin"), "--no-encrypt"},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        file("out", "the old file");
+        const ToolRun r = run(command, 100000);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains("cannot write")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 0) << r.err.toStdString();
+        EXPECT_EQ(read("out"), "the old file");
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name), expectedFiles);
+    }
 }
 
 TEST_F(Nibtool, CreateListExtractWithAPasswordFile) {

@@ -102,6 +102,56 @@ TEST(ZnStreams, AddStreamCopiesTheWholeStreamAndIgnoresEmptyCalls) {
     EXPECT_EQ(z.Entries().size(), 1u);
 }
 
+TEST(ZnStreams, StreamsMovedInAreStoredAndReadInPlace) {
+    TZnStreams z;
+    MemoryStream big(Bytes(100000, 'b'));
+    big.setPosition(10);
+    z.AddStream("B", std::move(big));
+    z.AddStream("", MemoryStream(std::string_view("ignored")));
+    add(z, "b", "replaced"); // one entry per name, whatever the case
+    ASSERT_EQ(z.Entries().size(), 1u);
+    const auto data = z.StreamData("B");
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(std::string(data->begin(), data->end()), "replaced");
+    EXPECT_FALSE(z.StreamData("c").has_value());
+    EXPECT_FALSE(z.StreamData("").has_value());
+}
+
+// Without compression the collection is enciphered on its way out through a small buffer:
+// the file must be the one that enciphering the whole collection at once gives, whatever the
+// entries' sizes against that buffer.
+TEST(ZnStreams, EncipheringOnTheWayOutGivesTheWholeStreamCipherBytes) {
+    for (const std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(65536 - 21),
+                                     std::size_t(65536 - 20), std::size_t(200003)}) {
+        SCOPED_TRACE(length);
+        Bytes data(length);
+        for (std::size_t i = 0; i < length; ++i)
+            data[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        TZnStreams z;
+        z.Compressed = false;
+        add(z, "a", std::string_view(reinterpret_cast<const char*>(data.data()), length));
+        add(z, "z", "tail");
+        const Bytes clear = save(z);
+        z.Encrypted = true;
+        z.Key = "clef";
+        const Bytes enciphered = save(z);
+
+        MemoryStream payload(Bytes(clear.begin() + 2, clear.end()));
+        EncryptStream(payload, "clef");
+        Bytes expected = {0x20, 0x2A};
+        expected.insert(expected.end(), payload.bytes().begin(), payload.bytes().end());
+        EXPECT_EQ(enciphered, expected);
+
+        TZnStreams back;
+        back.Key = "clef";
+        load(back, enciphered);
+        const auto a = back.StreamData("a");
+        ASSERT_TRUE(a.has_value());
+        EXPECT_TRUE(std::equal(a->begin(), a->end(), data.begin(), data.end()));
+        EXPECT_EQ(get(back, "z"), "tail"); // the last entry keeps the loaded file's memory
+    }
+}
+
 TEST(ZnStreams, GetStreamAppendsAtThePositionThenRewinds) {
     TZnStreams z;
     add(z, "s", "data");

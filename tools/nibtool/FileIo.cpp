@@ -26,12 +26,19 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
     }
 }
 
-void writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+void writeFileFrom(const std::string& path,
+                   const std::function<void(const nib::ByteSink& sink)>& produce) {
     try {
-        nib::WriteFileBytes(path, bytes);
+        nib::AtomicFileWriter file(path);
+        produce([&](std::span<const std::uint8_t> piece) { file.write(piece); });
+        file.commit();
     } catch (const nib::EFileError& e) {
         rethrowInEnglish(e);
     }
+}
+
+void writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    writeFileFrom(path, [&](const nib::ByteSink& sink) { sink(bytes); });
 }
 
 } // namespace nibtool

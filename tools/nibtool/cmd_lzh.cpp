@@ -11,18 +11,22 @@ namespace {
 int runLzh(const Args& args) {
     if (args.size() != 3 || (args[0] != "compress" && args[0] != "decompress"))
         return fail("usage: nibtool lzh compress|decompress IN OUT");
-    nib::MemoryStream in(readFile(args[1]));
-    nib::MemoryStream out;
     if (args[0] == "compress") {
+        nib::MemoryStream in(readFile(args[1]));
+        nib::MemoryStream out;
         nib::CompressStream(in, out);
-    } else {
-        try {
-            nib::DecompressStream(in, out, {.rejectTruncated = true});
-        } catch (const nib::ECorruptFile&) {
-            return fail("'" + args[1] + "' is not a complete compressed stream (damaged or cut)");
-        }
+        writeFile(args[2], out.bytes());
+        return 0;
     }
-    writeFile(args[2], out.bytes());
+    const std::vector<std::uint8_t> in = readFile(args[1]);
+    try {
+        // Expanded straight into the output file, a piece at a time.
+        writeFileFrom(args[2], [&](const nib::ByteSink& sink) {
+            nib::DecompressBytes(in, sink, {.rejectTruncated = true});
+        });
+    } catch (const nib::ECorruptFile&) {
+        return fail("'" + args[1] + "' is not a complete compressed stream (damaged or cut)");
+    }
     return 0;
 }
 

@@ -62,9 +62,8 @@ void load(nib::TZnStreams& container, const std::string& path, const Options& o)
         return readPasswordKey({o.passwordFile, false});
     };
     container.OnCorrupt = [&](nib::TZnStreams&) { corrupt = true; };
-    nib::MemoryStream file(readFile(path));
     try {
-        container.LoadFromStream(file);
+        container.LoadFromBytes(readFile(path));
     } catch (const nib::EReadError&) {
         corrupt = true;
     }
@@ -90,14 +89,9 @@ int extract(const Options& o) {
     nib::TZnStreams container;
     load(container, path, o);
     const auto name = nib::Utf8ToWindows1252(o.operands[1]);
-    bool found = false;
-    if (name)
-        for (const auto& entry : container.Entries())
-            found = found || nib::CompareNames(entry.name, *name) == 0;
-    if (!found) return fail("no stream named '" + o.operands[1] + "' in '" + path + "'");
-    nib::MemoryStream data;
-    container.GetStream(*name, data);
-    writeFile(o.operands[2], data.bytes());
+    const auto data = name ? container.StreamData(*name) : std::nullopt;
+    if (!data) return fail("no stream named '" + o.operands[1] + "' in '" + path + "'");
+    writeFile(o.operands[2], *data);
     return 0;
 }
 
@@ -115,20 +109,19 @@ int create(const Options& o) {
             if (nib::CompareNames(entry.name, name) == 0)
                 return fail("stream name '" + pair.substr(0, eq) +
                             "' given twice (names ignore case)");
-        nib::MemoryStream data(readFile(pair.substr(eq + 1)));
-        container.AddStream(name, &data);
+        container.AddStream(name, nib::MemoryStream(readFile(pair.substr(eq + 1))));
     }
     container.Compressed = o.compress;
     container.Encrypted = o.encrypt;
     if (o.encrypt) container.Key = readPasswordKey({o.passwordFile, true});
-    nib::MemoryStream file;
     try {
-        container.SaveToStream(file);
+        // Made straight into the output file: without compression the streams are
+        // enciphered through a small buffer.
+        writeFileFrom(o.operands[0], [&](const nib::ByteSink& sink) { container.SaveTo(sink); });
     } catch (const nib::ECipherError&) {
         return fail("the cipher cannot use this password (one of its rare weak keys); "
                     "choose another one");
     }
-    writeFile(o.operands[0], file.bytes());
     return 0;
 }
 
