@@ -69,7 +69,7 @@ TEST_F(ConverterCommandsTest, FailedImportLeavesAnEmptyPageAfterItsMessage) {
     const QString file = temp.write("autre.tst", "{\\rtf1 pas pour moi}");
     prompter().then(Answer::file_(file, 1)).then(Answer::button_(ButtonOk));
     f().Importer1Click();
-    EXPECT_EQ(prompter().messages(), QStringList{WrongFormatText});
+    EXPECT_EQ(prompter().messages(), QStringList{wrongFormatText(file, "Test")});
     ASSERT_EQ(pages().pageCount(), 2);
     EXPECT_EQ(pages().activeCaption(), "autre.tst");
     EXPECT_EQ(f().activeEditor()->text(), "");
@@ -92,9 +92,10 @@ TEST_F(ConverterCommandsTest, ExportNamesThePageAfterTheWrittenFile) {
 
 TEST_F(ConverterCommandsTest, FailedExportLeavesThePageAsItWas) {
     QTest::keyClicks(f().activeEditor(), "Texte");
-    prompter().then(Answer::file_(temp.path("sortie.doc"), 2)).then(Answer::button_(ButtonOk));
+    const QString target = temp.path("sortie.doc");
+    prompter().then(Answer::file_(target, 2)).then(Answer::button_(ButtonOk));
     f().Exporter1Click();
-    EXPECT_EQ(prompter().messages(), QStringList{CannotExportText});
+    EXPECT_EQ(prompter().messages(), QStringList{exportFailedText(target, cannotExportReason())});
     EXPECT_EQ(pages().activeCaption(), "sans titre1*");
     EXPECT_EQ(pages().activePage()->hint(), "sans titre1");
     EXPECT_TRUE(f().activeEditor()->modified());
