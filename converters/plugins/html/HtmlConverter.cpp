@@ -1,5 +1,6 @@
 // HTML documents, both ways.
 #include "converters/plugins/common/ConverterKit.h"
+#include "converters/plugins/html/HtmlNesting.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <QStringDecoder>
@@ -19,8 +20,8 @@ FCE htmlToRtf(const QString& path, QByteArray& rtf) {
     // The page's own charset declaration or byte order mark, else UTF-8.
     QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
     if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
-    QTextDocument document;
-    document.setHtml(decoder.decode(bytes));
+    convkit::ImportedDocument document(path);
+    document.setHtml(convkit::flattenDeepNesting(decoder.decode(bytes)));
     convkit::resolveRelativeFontSizes(document);
     rtf = writeRtf(document);
     return fceNoErr;

@@ -17,7 +17,7 @@ bool isMarkdown(const QString& path) {
 FCE markdownToRtf(const QString& path, QByteArray& rtf) {
     QByteArray bytes;
     if (!convkit::readFile(path, bytes)) return fceOpenInFileErr;
-    QTextDocument document;
+    convkit::ImportedDocument document(path);
     document.setMarkdown(QString::fromUtf8(bytes));
     convkit::resolveRelativeFontSizes(document);
     rtf = writeRtf(document);
