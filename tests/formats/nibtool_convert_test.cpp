@@ -100,7 +100,7 @@ TEST(NibtoolConvert, FailuresWriteNothing) {
         {{dir.path("doc.nib"), dir.path("o2.txt")}, "password"}, // no terminal, no file
         {{dir.path("cut.rtc"), dir.path("o3.txt")}, "error"},
         {{dir.path("notexe.exe"), dir.path("o4.txt")}, "carries no document"},
-        {{dir.path("absent.rtf"), dir.path("o5.txt")}, "Impossible d'ouvrir le fichier"},
+        {{dir.path("absent.rtf"), dir.path("o5.txt")}, "absent.rtf"},
         {{dir.path("doc.rtf"), dir.path("o6.nib")}, "password"},
         {{dir.path("doc.rtf")}, "usage"},
     };
