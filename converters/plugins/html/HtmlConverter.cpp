@@ -1,9 +1,8 @@
 // HTML documents, both ways.
 #include "converters/plugins/common/ConverterKit.h"
-#include "converters/plugins/html/HtmlNesting.h"
+#include "converters/plugins/html/HtmlImport.h"
 #include "richedit/rtf/Rtf.h"
 
-#include <QStringDecoder>
 #include <QTextDocument>
 
 namespace {
@@ -17,13 +16,7 @@ bool isHtml(const QString& path) {
 FCE htmlToRtf(const QString& path, QByteArray& rtf) {
     QByteArray bytes;
     if (!convkit::readFile(path, bytes)) return fceOpenInFileErr;
-    // The page's own charset declaration or byte order mark, else UTF-8.
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-    if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
-    convkit::ImportedDocument document(path);
-    document.setHtml(convkit::flattenDeepNesting(decoder.decode(bytes)));
-    convkit::resolveRelativeFontSizes(document);
-    rtf = writeRtf(document);
+    rtf = convkit::htmlToRtf(bytes, path);
     return fceNoErr;
 }
 

@@ -1,6 +1,7 @@
 // Markdown documents (GitHub's dialect), both ways: read by Qt, written by our own writer,
 // as Qt's wraps long lines even inside words.
 #include "converters/plugins/common/ConverterKit.h"
+#include "converters/plugins/markdown/MarkdownImport.h"
 #include "converters/plugins/markdown/MarkdownWriter.h"
 #include "richedit/rtf/Rtf.h"
 
@@ -17,10 +18,7 @@ bool isMarkdown(const QString& path) {
 FCE markdownToRtf(const QString& path, QByteArray& rtf) {
     QByteArray bytes;
     if (!convkit::readFile(path, bytes)) return fceOpenInFileErr;
-    convkit::ImportedDocument document(path);
-    document.setMarkdown(QString::fromUtf8(bytes));
-    convkit::resolveRelativeFontSizes(document);
-    rtf = writeRtf(document);
+    rtf = convkit::markdownToRtf(bytes, path);
     return fceNoErr;
 }
 
