@@ -56,7 +56,7 @@ bool wordsInOrder(const QString& text, const QStringList& words = Words) {
 TEST(NibtoolConvertersTest, ForeignFormsGoThroughTheConvertersBothWays) {
     TempDir dir;
     dir.write("doc.rtf", Rtf);
-    for (const char* ext : {"html", "md", "odt"}) {
+    for (const char* ext : {"html", "md", "odt", "docx"}) {
         SCOPED_TRACE(ext);
         const QString foreign = dir.path(QStringLiteral("doc.") + ext);
         const ToolRun out = nibtool({dir.path("doc.rtf"), foreign});
@@ -170,6 +170,28 @@ TEST(NibtoolConvertersTest, OtherProgramsReadTheExports) {
                 dir.read(QStringLiteral("suite-") + ext + QStringLiteral("/doc.txt")));
             EXPECT_TRUE(wordsInOrder(text)) << read.err.toStdString() << text.toStdString();
         }
+    }
+}
+
+// Files the office suite wrote come in with their words.
+TEST(NibtoolConvertersTest, TheSuitesFilesComeInWithTheirWords) {
+    const QString suite = QStandardPaths::findExecutable("soffice");
+    if (suite.isEmpty()) GTEST_SKIP() << "soffice not installed";
+    TempDir dir;
+    dir.write("doc.rtf", Rtf);
+    for (const char* target : {"docx:MS Word 2007 XML", "odt:writer8", "html:HTML (StarWriter)"}) {
+        SCOPED_TRACE(target);
+        const ToolRun made =
+            run(suite,
+                {"-env:UserInstallation=file://" + dir.path("profile"), "--headless",
+                 "--convert-to", target, "--outdir", dir.path("suite"), dir.path("doc.rtf")},
+                180000);
+        const QString ext = QString(target).section(':', 0, 0);
+        const QString file = dir.path("suite/doc." + ext);
+        ASSERT_TRUE(QFileInfo::exists(file)) << made.err.toStdString();
+        const ToolRun in = nibtool({file, dir.path("from-" + ext + ".txt")});
+        ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+        EXPECT_TRUE(wordsInOrder(QString::fromUtf8(dir.read("from-" + ext + ".txt"))));
     }
 }
 

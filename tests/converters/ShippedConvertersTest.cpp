@@ -39,7 +39,8 @@ TEST_F(ShippedConvertersTest, RoundTripsKeepTextAndFormatting) {
         const char* file;
     } cases[] = {{"Page HTML", "aller-retour.html"},
                  {"Markdown", "aller-retour.md"},
-                 {"Texte OpenDocument", "aller-retour.odt"}};
+                 {"Texte OpenDocument", "aller-retour.odt"},
+                 {"Document Word", "aller-retour.docx"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.converter);
         TRichEdit98 source;

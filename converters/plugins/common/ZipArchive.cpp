@@ -1,4 +1,4 @@
-#include "converters/plugins/odt/ZipArchive.h"
+#include "converters/plugins/common/ZipArchive.h"
 
 #include <zlib.h>
 
