@@ -8,6 +8,7 @@
 #include "workspace/TPageControl.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace nib::test {
@@ -129,7 +130,8 @@ TEST_F(ConverterCommandsTest, ShippedConvertersWorkFromTheMenus) {
     f().Exporter1Click();
     EXPECT_EQ(pages().activeCaption(), "notes.html");
     const QString html = QString::fromUtf8(temp.read("notes.html"));
-    EXPECT_TRUE(html.contains("font-weight:700;\">gras</span>")) << html.toStdString();
+    EXPECT_TRUE(html.contains(QRegularExpression("<strong>(<span[^>]*>)?gras<")))
+        << html.toStdString();
     EXPECT_EQ(prompter().messages(), QStringList{});
 }
 

@@ -89,8 +89,24 @@ ImportedDocument::ImportedDocument(const QString& sourcePath) {
                        QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteFilePath()).toString());
 }
 
+// "data:image/png;base64,...": the picture carried in the page itself.
+std::optional<QByteArray> dataUrlBytes(const QString& all) {
+    const qsizetype comma = all.indexOf(QLatin1Char(','));
+    if (comma < 0 || all.size() - comma > MaxPictureSize * 4 / 3 + 4) return std::nullopt;
+    const QByteArray payload = all.mid(comma + 1).toLatin1();
+    if (all.left(comma).endsWith(QLatin1String(";base64")))
+        return QByteArray::fromBase64(QByteArray::fromPercentEncoding(payload));
+    return QByteArray::fromPercentEncoding(payload);
+}
+
 QVariant ImportedDocument::loadResource(int type, const QUrl& name) {
-    if (name.scheme() == QLatin1String("data")) return QTextDocument::loadResource(type, name);
+    if (name.scheme() == QLatin1String("data")) {
+        const std::optional<QByteArray> bytes = dataUrlBytes(name.toString(QUrl::FullyEncoded));
+        QImage image;
+        if (type != QTextDocument::ImageResource || !bytes || !image.loadFromData(*bytes))
+            return {};
+        return image;
+    }
     const QUrl base(metaInformation(QTextDocument::DocumentUrl));
     const QUrl url = name.isRelative() ? base.resolved(name) : name;
     if (!url.isLocalFile() && !url.scheme().isEmpty()) return {};

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTextDocument>
 
+#include <optional>
+
 namespace nib::convkit {
 
 // The file is in the format (IsFormatCorrect32).
@@ -41,6 +43,9 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
 };
+
+// The bytes a "data:" URL carries, within MaxPictureSize.
+std::optional<QByteArray> dataUrlBytes(const QString& url);
 
 // Helpers of the formats.
 // The whole file, when it is a regular file within MaxInputSize.

@@ -1,6 +1,7 @@
 // Word documents (Office Open XML, .docx), both ways, with our own package reader and
 // writer: no office suite needed.
 #include "converters/plugins/common/ConverterKit.h"
+#include "converters/plugins/common/InferredHeadings.h"
 #include "converters/plugins/docx/DocxReader.h"
 #include "converters/plugins/docx/DocxWriter.h"
 #include "richedit/rtf/Rtf.h"
@@ -30,6 +31,7 @@ FCE docxToRtf(const QString& path, QByteArray& rtf) {
 FCE rtfToDocx(const QByteArray& rtf, const QString& path) {
     QTextDocument document;
     if (!readRtf(rtf, document)) return fceInvalidDoc;
+    convkit::markInferredHeadings(document);
     return convkit::writeFile(path, convkit::writeDocx(document));
 }
 

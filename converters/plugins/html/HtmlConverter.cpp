@@ -1,8 +1,11 @@
 // HTML documents, both ways.
 #include "converters/plugins/common/ConverterKit.h"
+#include "converters/plugins/common/InferredHeadings.h"
 #include "converters/plugins/html/HtmlImport.h"
+#include "converters/plugins/html/HtmlWriter.h"
 #include "richedit/rtf/Rtf.h"
 
+#include <QFileInfo>
 #include <QTextDocument>
 
 namespace {
@@ -23,7 +26,9 @@ FCE htmlToRtf(const QString& path, QByteArray& rtf) {
 FCE rtfToHtml(const QByteArray& rtf, const QString& path) {
     QTextDocument document;
     if (!readRtf(rtf, document)) return fceInvalidDoc;
-    return convkit::writeFile(path, document.toHtml().toUtf8());
+    convkit::markInferredHeadings(document);
+    return convkit::writeFile(
+        path, convkit::writeHtml(document, QFileInfo(path).completeBaseName()).toUtf8());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Markdown documents (GitHub's dialect), both ways: read by Qt, written by our own writer,
 // as Qt's wraps long lines even inside words.
 #include "converters/plugins/common/ConverterKit.h"
+#include "converters/plugins/common/InferredHeadings.h"
 #include "converters/plugins/markdown/MarkdownImport.h"
 #include "converters/plugins/markdown/MarkdownWriter.h"
 #include "richedit/rtf/Rtf.h"
@@ -25,6 +26,7 @@ FCE markdownToRtf(const QString& path, QByteArray& rtf) {
 FCE rtfToMarkdown(const QByteArray& rtf, const QString& path) {
     QTextDocument document;
     if (!readRtf(rtf, document)) return fceInvalidDoc;
+    convkit::markInferredHeadings(document);
     return convkit::writeFile(path, convkit::writeMarkdown(document).toUtf8());
 }
 
