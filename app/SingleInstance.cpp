@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QThread>
 #include <QtEndian>
 
@@ -41,12 +42,36 @@ QString instanceFolder() {
     return isPrivateFolder(fallback) ? fallback : QString();
 }
 
+QString displayKey(const QString& x11Display, const QString& waylandDisplay) {
+    QString key = waylandDisplay;
+    if (key.isEmpty()) {
+        key = x11Display;
+        static const QRegularExpression screen(QStringLiteral("(:\\d+)\\.\\d+$"));
+        key.replace(screen, QStringLiteral("\\1"));
+    }
+    if (key.isEmpty()) return QStringLiteral("none");
+    for (QChar& c : key)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            c = QLatin1Char('_');
+    return key;
+}
+
+namespace {
+
+QString instanceFileName(const QString& folder, const char* suffix) {
+    const QString display =
+        displayKey(qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"));
+    return QDir(folder).filePath(QStringLiteral("nib-%1.%2").arg(display, QLatin1String(suffix)));
+}
+
+} // namespace
+
 QString instanceLockPath(const QString& folder) {
-    return QDir(folder).filePath(QStringLiteral("nib.lock"));
+    return instanceFileName(folder, "lock");
 }
 
 QString instanceSocketPath(const QString& folder) {
-    return QDir(folder).filePath(QStringLiteral("nib.socket"));
+    return instanceFileName(folder, "socket");
 }
 
 QString handOffPath(const QString& argument) {

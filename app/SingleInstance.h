@@ -1,5 +1,5 @@
 #pragma once
-// One running instance per user. The first start holds a lock file and listens on a
+// One running instance per user and display. The first start holds a lock file and listens on a
 // local socket that only its user can reach; a later start sends its first argument as
 // an absolute path and waits until the running instance has opened it.
 //
@@ -20,8 +20,15 @@ namespace nib {
 // own, else a folder of the user's in the temporary folder. Empty when neither can be
 // trusted (then every start runs on its own).
 QString instanceFolder();
+// The lock and the socket of this start's display: a start on another display (another
+// seat, a remote session) runs its own instance and shows its own window.
 QString instanceLockPath(const QString& folder);
 QString instanceSocketPath(const QString& folder);
+
+// A display as part of a file name: the Wayland display when there is one, else the X
+// display without its screen number (":0.1" is the server of ":0"), else "none"; any
+// character that is not a letter, digit, "-" or "." becomes "_".
+QString displayKey(const QString& x11Display, const QString& waylandDisplay);
 
 // The second start's side: sends the argument and waits for the answer. False when no
 // running instance took it.

@@ -4,6 +4,7 @@
 // the TForm1<Area>.cpp file of the area they belong to.
 
 #include "container/TZnStreams.h"
+#include "formats/DocumentForm.h"
 #include "workspace/EditorSetup.h"
 
 #include <QMainWindow>
@@ -127,13 +128,21 @@ public:
     void Nouveau1Click();
     void SetupEditor(TRichEdit98& editor);
     void AttachEditorEvents(TRichEdit98& editor);
-    TDocumentPage* addFilePage(const QString& path); // editor set up, nothing read yet
+    // The one way a page is made: untitled when path is empty (shown as untitledName, or
+    // "sans titre<n>" when that is empty too), else the page of that file. Its editor is
+    // set up; nothing is read yet and its events wait for showLoadedPage.
+    TDocumentPage* makePage(const QString& path, DocumentForm form,
+                            const QString& untitledName = {});
     void showLoadedPage(TRichEdit98& editor, const SelectionState& state);
     void EditorChange();
+    void pageModifiedChanged(const TDocumentPage& page);
     void EditorSelectionChange(TRichEdit98* editor);
     void EditorURLClick(const QString& link);
     void UpdateCommandStates();
     void PageControl1Change();
+    // Gives the active page's editor the keyboard unless it is on a control of the window
+    // the user can see (a dialog's closing may leave it on a page no longer shown).
+    void focusActivePage();
     void Fichier1Click();
     void ApplyAutoURL();
     bool clipboardPasteable() const;
@@ -150,6 +159,12 @@ public:
     void filesDropped(const QStringList& paths);
     void Close1Click();
     void CloseActivePage();
+    // The steps of the handlers above for one given page. Saves return whether the
+    // document was written; closePage whether the page went.
+    bool savePage(TDocumentPage& page);
+    bool savePageAs(TDocumentPage& page);
+    bool closePage(TDocumentPage& page);
+    void removePage(TDocumentPage& page);
     void FermerTout1Click();
     void Enregistrer1Click();
     void saveButtonClick();

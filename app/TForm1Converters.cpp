@@ -70,7 +70,10 @@ void TForm1::Importer1Click() {
     if (!choice) return;
 
     BusyWindowGuard guard(this);
-    TRichEdit98* editor = addFilePage(choice->path)->editor();
+    // The page shows the imported file's name but has no file of its own yet: saving it
+    // asks where, so the foreign original is never overwritten in another form.
+    TRichEdit98* editor =
+        makePage({}, DocumentForm::Rtf, QFileInfo(choice->path).fileName())->editor();
     // A failed import has said why; the page stays, empty.
     ImportWithConverter(choice->path, choice->converterName, *editor);
 
@@ -86,12 +89,10 @@ void TForm1::Exporter1Click() {
     const auto choice = chooseConverterFile(ConverterDirection::Export, request);
     if (!choice) return;
 
-    // Only a written file names the page: after a failure the page keeps its own file.
-    if (!ExportWithConverter(choice->path, choice->converterName, *editor)) return;
-    editor->setModified(false);
-    const int index = PageControl1->currentIndex();
-    PageControl1->setCaption(index, QFileInfo(choice->path).fileName());
-    PageControl1->activePage()->setHint(choice->path);
+    if (!prompter().confirmReplace(choice->path)) return;
+    // An export writes a copy: the page keeps its own file and its modified state, so
+    // changes not yet saved still are not, and "&Enregistrer" still writes the page's file.
+    ExportWithConverter(choice->path, choice->converterName, *editor);
     UpdateCommandStates();
 }
 

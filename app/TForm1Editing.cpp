@@ -3,6 +3,7 @@
 
 #include "dialogs/Tcaracteres.h"
 #include "editing/FindDialogs.h"
+#include "editing/FontDialogChoice.h"
 #include "editing/FormatCommands.h"
 #include "editing/FormatRules.h"
 #include "editing/Pictures.h"
@@ -12,6 +13,7 @@
 #include "editing/Trruler.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompter.h"
+#include "platform/UserLocale.h"
 #include "richedit/TRichEdit98.h"
 #include "workspace/TPageControl.h"
 
@@ -191,28 +193,12 @@ void TForm1::FontSizeChange() {
 void TForm1::Police1Click() {
     TRichEdit98* e = activeEditor();
     if (!e) return;
-    const CharFormat current = e->selCharFormat();
-    FontChoice choice;
-    choice.font.setFamily(current.faceName);
-    if (current.sizePoints() > 0) choice.font.setPointSize(current.sizePoints());
-    choice.font.setBold(current.styles & fsBold);
-    choice.font.setItalic(current.styles & fsItalic);
-    choice.font.setUnderline(current.styles & fsUnderline);
-    choice.font.setStrikeOut(current.styles & fsStrikeOut);
-    choice.color = shownTextColor(current);
-    const std::optional<FontChoice> chosen = prompter().font(choice);
+    const FontChoice shown = fontDialogInitial(e->selCharFormat());
+    const std::optional<FontChoice> chosen = prompter().font(shown);
     if (!chosen) return;
-    const QFont& f = chosen->font;
-    writeFaceName(*e, f.family());
-    writeSizePoints(*e, qRound(f.pointSizeF()));
-    unsigned styles = 0;
-    styles = withStyle(styles, fsBold, f.bold());
-    styles = withStyle(styles, fsItalic, f.italic());
-    styles = withStyle(styles, fsUnderline, f.underline());
-    styles = withStyle(styles, fsStrikeOut, f.strikeOut());
-    writeStyles(*e, styles);
-    // Text left in the window-text colour stays automatic.
-    writeTextColor(*e, chosen->color, chosen->color.rgb() == windowTextColor().rgb());
+    // Only what the user changed, in one write: one undo step.
+    const CharFormat changes = fontDialogChanges(shown, *chosen);
+    if (changes.mask != 0) e->setSelCharFormat(changes);
 }
 
 // ---- Paragraph formatting and the ruler -----------------------------------------
@@ -299,7 +285,7 @@ void TForm1::Capitalise2Click() {
 
 void TForm1::DateHeure2Click() {
     if (TRichEdit98* e = activeEditor())
-        e->replaceSelection(dateTimeText(QDateTime::currentDateTime(), QLocale::system()));
+        e->replaceSelection(dateTimeText(QDateTime::currentDateTime(), userLocale()));
 }
 
 void TForm1::Mots1Click() {

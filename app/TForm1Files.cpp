@@ -4,10 +4,9 @@
 #include "app/BusyWindowGuard.h"
 
 #include "editing/Trruler.h"
-#include "formats/DocumentCodec.h"
 #include "formats/DocumentFiles.h"
+#include "formats/DocumentReading.h"
 #include "formats/EditorContent.h"
-#include "formats/ProtectedDocument.h"
 #include "platform/HandlerGuard.h"
 #include "richedit/TRichEdit98.h"
 #include "workspace/DocumentPaths.h"
@@ -47,16 +46,6 @@ Button askToSave(const QString& caption) {
                               ButtonYes | ButtonNo | ButtonCancel);
 }
 
-// Untitled documents carry "sans titre<n>" as their path: never a file of theirs.
-bool isUntitled(const QString& hint) {
-    return !QDir::isAbsolutePath(hint);
-}
-
-bool keepsOwnFormatting(const QString& extension) {
-    return extension == QLatin1String(".rtf") || extension == QLatin1String(".nib") ||
-           extension == QLatin1String(".rtc");
-}
-
 // Escapes "&" so that a path shows as itself in a menu, not as a mnemonic.
 QString menuCaption(const QString& path) {
     QString caption = path;
@@ -90,9 +79,10 @@ void TForm1::OpenOrActivate(const QString& given) {
     const QString path = documentPath(given);
     if (path.isEmpty()) return;
     for (int i = 0; i < PageControl1->pageCount(); ++i) {
-        const QString hint = PageControl1->page(i)->hint();
-        if (!isUntitled(hint) && sameDocument(hint, path)) {
+        const TDocumentPage* page = PageControl1->page(i);
+        if (!page->isUntitled() && sameDocument(page->path(), path)) {
             PageControl1->setCurrentIndex(i);
+            PageControl1Change();
             return;
         }
     }
@@ -104,36 +94,30 @@ void TForm1::OpenByExtension(const QString& given, const QString& extension) {
     if (path.isEmpty()) return;
     AddRecentFile(path);
 
-    std::optional<QByteArray> protectedContent;
-    if (extension == QLatin1String(".nib")) {
-        FileCorrupt = false;
-        Str1.OnAskForKey = [this](TZnStreams&) { return Str1AskForKey(); };
-        Str1.OnCorrupt = [this](TZnStreams&) { Str1Corrupt(); };
-        protectedContent = loadProtectedDocument(Str1, path);
-        if (FileCorrupt || !protectedContent) {
-            FileCorrupt = false;
-            Str1.Clear();
-            prompter().message(MessageKind::Error, QStringLiteral("Erreur"),
-                               QStringLiteral("Impossible d'ouvrir le fichier\n"
-                                              "Mot de passe incorrect"),
-                               ButtonOk);
-            return;
-        }
-    }
-    if (!QFileInfo(path).isFile()) {
+    // A missing protected document is reported by its container; others only bring the
+    // window forward.
+    if (extension != QLatin1String(".nib") && !QFileInfo(path).isFile()) {
         raise();
         activateWindow();
         return;
     }
+    FileCorrupt = false;
+    std::optional<QByteArray> content = readDocumentFile(path, [this] { return Str1AskForKey(); });
+    if (!content) Str1Corrupt();
+    if (FileCorrupt) {
+        FileCorrupt = false;
+        prompter().message(MessageKind::Error, QStringLiteral("Erreur"),
+                           QStringLiteral("Impossible d'ouvrir le fichier\n"
+                                          "Mot de passe incorrect"),
+                           ButtonOk);
+        return;
+    }
 
     BusyWindowGuard guard(this);
-    TDocumentPage* page = addFilePage(path);
+    TDocumentPage* page = makePage(path, saveFormOfExtension(extension));
     TRichEdit98* editor = page->editor();
     try {
-        const QByteArray content =
-            protectedContent ? *protectedContent
-                             : decodeDocument(readFormOfExtension(extension), readWholeFile(path));
-        loadDocumentInto(*editor, content);
+        loadDocumentInto(*editor, *content);
     } catch (...) {
         // A document that could not be read leaves no half-built page behind.
         PageControl1->removePage(page);
@@ -197,38 +181,18 @@ void TForm1::Insrerfichier1Click() {
     TRichEdit98* editor = activeEditor();
     if (!editor) return;
     const QString fileName = chooseDocumentToOpen(QStringLiteral("Insérer fichier"));
-    if (!fileName.isEmpty()) insertDocumentInto(*editor, readWholeFile(fileName));
+    if (fileName.isEmpty()) return;
+    const std::optional<QByteArray> content =
+        readDocumentFile(fileName, [this] { return Str1AskForKey(); });
+    if (!content)
+        throw NibError(QStringLiteral("Impossible d'ouvrir le fichier\nMot de passe incorrect"));
+    insertDocumentInto(*editor, *content);
 }
 
 // ---- Saving -----------------------------------------------------------------------
 
-namespace {
-
-// After a save under a name: the page is that file's, unmodified.
-void markSaved(TPageControl& pages, TDocumentPage& page, const QString& path) {
-    page.setHint(path);
-    pages.setCaption(pages.indexOfPage(&page), QFileInfo(path).fileName());
-    page.editor()->setModified(false);
-}
-
-} // namespace
-
 void TForm1::Enregistrer1Click() {
-    TDocumentPage* page = activePage();
-    if (!page) return;
-    TRichEdit98* editor = page->editor();
-    if (editor->textLength() == 0 && !confirm(QStringLiteral("Enregistrer un document vide ?")))
-        return;
-    const QString path = page->hint();
-    if (isUntitled(path) || !QFileInfo(path).isFile()) {
-        saveasClick();
-        UpdateCommandStates();
-        return;
-    }
-    makeBackup(path);
-    if (writeDocument(*editor, path, saveFormOfExtension(extensionOf(path)), Str1))
-        markSaved(*PageControl1, *page, path);
-    UpdateCommandStates();
+    if (TDocumentPage* page = activePage()) savePage(*page);
 }
 
 void TForm1::saveButtonClick() {
@@ -236,12 +200,30 @@ void TForm1::saveButtonClick() {
 }
 
 void TForm1::saveasClick() {
-    TDocumentPage* page = activePage();
-    if (!page) return;
-    TRichEdit98* editor = page->editor();
-    if (editor->textLength() == 0 && !confirm(QStringLiteral("Enregistrer un document vide ?")))
-        return;
-    const QString name = QFileInfo(page->hint()).fileName();
+    if (TDocumentPage* page = activePage()) savePageAs(*page);
+}
+
+bool TForm1::savePage(TDocumentPage& page) {
+    if (page.editor()->textLength() == 0 &&
+        !confirm(QStringLiteral("Enregistrer un document vide ?")))
+        return false;
+    if (page.isUntitled() || !QFileInfo(page.path()).isFile()) {
+        const bool saved = savePageAs(page);
+        UpdateCommandStates();
+        return saved;
+    }
+    makeBackup(page.path());
+    const bool saved = writeDocument(*page.editor(), page.path(), page.form(), Str1);
+    if (saved) page.setModified(false);
+    UpdateCommandStates();
+    return saved;
+}
+
+bool TForm1::savePageAs(TDocumentPage& page) {
+    if (page.editor()->textLength() == 0 &&
+        !confirm(QStringLiteral("Enregistrer un document vide ?")))
+        return false;
+    const QString name = QFileInfo(page.hint()).fileName();
     const QString extension = extensionOf(name);
     if (const int preselected = filterOfExtension(extension)) SaveDialog1FilterIndex = preselected;
 
@@ -251,91 +233,104 @@ void TForm1::saveasClick() {
     request.filterIndex = SaveDialog1FilterIndex;
     request.directory = SaveDialog1Folder.isEmpty() ? QDir::homePath() : SaveDialog1Folder;
     request.fileName = name.left(name.size() - extension.size());
-    request.defaultSuffix = QStringLiteral("rtf");
     const std::optional<FileDialogResult> chosen = prompter().saveFile(request);
-    const QString path = chosen ? documentPath(chosen->fileName) : QString();
-    if (path.isEmpty()) {
+    const QString typed = chosen ? documentPath(chosen->fileName) : QString();
+    if (typed.isEmpty()) {
         UpdateCommandStates();
-        return;
+        return false;
     }
-    SaveDialog1FilterIndex = chosen->filterIndex;
-    SaveDialog1Folder = QFileInfo(path).absolutePath();
+    // The type chosen decides the form, and the name's extension follows it.
+    const SaveTarget target = saveTargetOf(typed, chosen->filterIndex);
+    if (!prompter().confirmReplace(target.path)) {
+        UpdateCommandStates();
+        return false;
+    }
+    if (chosen->filterIndex > 0) SaveDialog1FilterIndex = chosen->filterIndex;
+    SaveDialog1Folder = QFileInfo(target.path).absolutePath();
 
-    makeBackup(path);
-    const DocumentForm form = saveFormOfFilter(chosen->filterIndex);
-    if (form != DocumentForm::Exe) AddRecentFile(path);
-    if (form == DocumentForm::PlainText && extension != QLatin1String(".txt") &&
+    makeBackup(target.path);
+    if (target.form != DocumentForm::Exe) AddRecentFile(target.path);
+    if (target.form == DocumentForm::PlainText && extension != QLatin1String(".txt") &&
         !extension.isEmpty() &&
         !confirm(QStringLiteral("Sauvegarde au format texte simple\nPerte des attributs")))
-        return;
+        return false;
+    const bool saved = writeDocument(*page.editor(), target.path, target.form, Str1);
     // A viewer executable is an export: the page keeps its name, path and state.
-    if (writeDocument(*editor, path, form, Str1) && form != DocumentForm::Exe)
-        markSaved(*PageControl1, *page, path);
+    if (saved && target.form != DocumentForm::Exe) {
+        page.setFile(target.path, target.form);
+        page.setModified(false);
+    }
     UpdateCommandStates();
+    return saved;
 }
 
 void TForm1::ToutEnregistrer1Click() {
     for (int i = PageControl1->pageCount() - 1; i >= 0; --i) {
+        // The page being saved is shown, so that a save dialog is seen to be about it.
         PageControl1->setCurrentIndex(i);
-        Enregistrer1Click();
+        savePage(*PageControl1->page(i));
     }
 }
 
 // ---- Closing ----------------------------------------------------------------------
 
 void TForm1::Close1Click() {
-    TDocumentPage* page = activePage();
-    if (!page) return;
-    if (!page->editor()->modified()) {
-        CloseActivePage();
-        return;
+    if (TDocumentPage* page = activePage()) closePage(*page);
+}
+
+bool TForm1::closePage(TDocumentPage& page) {
+    if (page.isModified()) {
+        switch (askToSave(page.caption())) {
+        case ButtonYes:
+            savePage(page);
+            // A save the user cancelled (dialog or password) keeps the page and its changes.
+            if (page.isModified()) return false;
+            break;
+        case ButtonNo:
+            break;
+        default:
+            return false;
+        }
     }
-    switch (askToSave(PageControl1->activeCaption())) {
-    case ButtonYes:
-        Enregistrer1Click();
-        // A save the user cancelled (dialog or password) keeps the page and its changes.
-        if (!page->editor()->modified()) CloseActivePage();
-        break;
-    case ButtonNo:
-        CloseActivePage();
-        break;
-    default:
-        break;
-    }
+    removePage(page);
+    return true;
 }
 
 void TForm1::CloseActivePage() {
-    PageControl1->removePage(activePage());
+    if (TDocumentPage* page = activePage()) removePage(*page);
+}
+
+void TForm1::removePage(TDocumentPage& page) {
+    PageControl1->removePage(&page);
     if (PageControl1->pageCount() > 0) PageControl1->setCurrentIndex(PageControl1->pageCount() - 1);
     PageControl1Change();
     UpdateCommandStates();
 }
 
 void TForm1::FermerTout1Click() {
-    for (int i = PageControl1->pageCount() - 1; i >= 0; --i) {
-        if (i >= PageControl1->pageCount()) continue;
-        PageControl1->setCurrentIndex(i);
-        Close1Click();
+    const QList<TDocumentPage*> pages = PageControl1->pages();
+    for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
+        PageControl1->setCurrentWidget(*it);
+        closePage(**it);
     }
 }
 
 bool TForm1::FormCloseQuery() {
     bool canClose = true;
-    for (int i = 0; i < PageControl1->pageCount(); ++i) {
-        TDocumentPage* page = PageControl1->page(i);
-        if (!page->editor()->modified()) continue;
-        switch (askToSave(PageControl1->caption(i))) {
+    for (TDocumentPage* page : PageControl1->pages()) {
+        if (!page->isModified()) continue;
+        switch (askToSave(page->caption())) {
         case ButtonYes:
-            PageControl1->setCurrentIndex(i);
+            PageControl1->setCurrentWidget(page);
             try {
-                Enregistrer1Click();
+                savePage(*page);
             } catch (const std::exception& e) {
                 // A failed save ends the closing: the window stays open with the document.
                 showUncaught(e);
                 return false;
             }
             // Changes the user chose to keep but did not save keep the window open.
-            if (page->editor()->modified()) canClose = false;
+            if (page->isModified()) canClose = false;
             break;
         case ButtonNo:
             break;

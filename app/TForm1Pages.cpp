@@ -3,6 +3,7 @@
 
 #include "editing/Trruler.h"
 #include "platform/HandlerGuard.h"
+#include "platform/UpDown.h"
 #include "richedit/TRichEdit98.h"
 #include "workspace/SelectionState.h"
 #include "workspace/TDocumentPage.h"
@@ -21,16 +22,14 @@
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QUrl>
 
 namespace nib {
 
 void TForm1::Nouveau1Click() {
-    ++UntitledCount;
-    const QString name = QStringLiteral("sans titre") + QString::number(UntitledCount);
-    TDocumentPage* page = PageControl1->addPage(name, name);
-    TRichEdit98* editor = page->attachEditor();
-    SetupEditor(*editor);
+    TRichEdit98* editor = makePage({}, DocumentForm::PlainText)->editor();
+    AttachEditorEvents(*editor);
     editor->setFocus();
     editor->setModified(false);
     EditorSelectionChange(editor);
@@ -45,12 +44,22 @@ void TForm1::SetupEditor(TRichEdit98& editor) {
     AttachEditorEvents(editor);
 }
 
-// A new page for the file at `path`, its editor set up with the user's defaults.
-TDocumentPage* TForm1::addFilePage(const QString& path) {
-    TDocumentPage* page = PageControl1->addPage(QFileInfo(path).fileName(), path);
+TDocumentPage* TForm1::makePage(const QString& path, DocumentForm form,
+                                const QString& untitledName) {
+    QString name = untitledName;
+    if (path.isEmpty() && name.isEmpty())
+        name = QStringLiteral("sans titre") + QString::number(++UntitledCount);
+    auto* page = new TDocumentPage(name);
+    if (!path.isEmpty()) page->setFile(path, form);
+    connect(page, &TDocumentPage::modifiedChanged, this,
+            [this, page] { guarded([this, page] { pageModifiedChanged(*page); }); });
+    // In the window before the editor is made: joining it later would hand the editor
+    // the window's font in place of the user's.
+    PageControl1->addPage(page);
     TRichEdit98* editor = page->attachEditor();
     nib::SetupEditor(*editor, editorDefaults);
-    UseControlDefaults(*editor);
+    // New documents take the user's font; read ones start from the control's own.
+    if (!untitledName.isEmpty() || !path.isEmpty()) UseControlDefaults(*editor);
     return page;
 }
 
@@ -72,8 +81,6 @@ void TForm1::showLoadedPage(TRichEdit98& editor, const SelectionState& state) {
 void TForm1::AttachEditorEvents(TRichEdit98& editor) {
     TRichEdit98* e = &editor;
     connect(e, &TRichEdit98::change, this, [this] { guarded([this] { EditorChange(); }); });
-    connect(e->document(), &QTextDocument::modificationChanged, this,
-            [this] { guarded([this] { EditorChange(); }); });
     connect(e, &TRichEdit98::selectionChange, this,
             [this, e] { guarded([this, e] { EditorSelectionChange(e); }); });
     connect(e, &TRichEdit98::urlClick, this,
@@ -84,13 +91,14 @@ void TForm1::AttachEditorEvents(TRichEdit98& editor) {
 }
 
 void TForm1::EditorChange() {
-    TRichEdit98* editor = activeEditor();
-    if (!editor || !editor->modified()) return;
-    const int index = PageControl1->currentIndex();
-    const QString caption = PageControl1->caption(index);
-    if (caption.endsWith(QLatin1Char('*'))) return;
-    PageControl1->setCaption(index, caption + QLatin1Char('*'));
-    saveButton->setEnabled(true);
+    const TDocumentPage* page = activePage();
+    saveButton->setEnabled(page && page->isModified());
+}
+
+// The tab's caption follows by itself; what the window shows of the active page follows
+// here.
+void TForm1::pageModifiedChanged(const TDocumentPage& page) {
+    if (&page == activePage()) EditorChange();
 }
 
 bool TForm1::clipboardPasteable() const {
@@ -149,7 +157,22 @@ void TForm1::UpdateCommandStates() {
           Chercher2, Remplacer1, printButton, dateButton, surlignButton})
         a->setEnabled(any);
     pasteButton->setEnabled(any && clipboardPasteable());
-    saveButton->setEnabled(any && PageControl1->activeCaption().contains(QLatin1Char('*')));
+    saveButton->setEnabled(any && activePage()->isModified());
+    // Commands on a document's text, its formatting and its status only stand while one
+    // is open; the selection change sets them again for the page that becomes active.
+    for (QAction* a : ToolBar1->actions())
+        a->setEnabled(any);
+    for (QWidget* w : {static_cast<QWidget*>(fontname), static_cast<QWidget*>(FontSize),
+                       static_cast<QWidget*>(UpDown1)})
+        w->setEnabled(any);
+    if (!any) {
+        for (QAction* a :
+             {cutButton, copyButton, undobutton, majusButton, minusButton, CapitButton})
+            a->setEnabled(false);
+        for (int i = 0; i < 3; ++i) // line, column, counts
+            sbarPanels[i]->clear();
+        rruler1->hide();
+    }
     Panel1->setVisible(!any);
     if (auto* stack = qobject_cast<QStackedLayout*>(Panel1->parentWidget()->layout()))
         stack->setCurrentWidget(any ? static_cast<QWidget*>(PageControl1) : Panel1);
@@ -160,6 +183,16 @@ void TForm1::PageControl1Change() {
         editor->setFocus();
         EditorSelectionChange(editor);
     }
+}
+
+void TForm1::focusActivePage() {
+    TDocumentPage* page = activePage();
+    if (!page) return;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool onAPageNotShown =
+        focus && PageControl1->isAncestorOf(focus) && !page->isAncestorOf(focus);
+    if (!focus || !focus->isVisible() || focus->window() != this || onAPageNotShown)
+        page->editor()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm1::Fichier1Click() {
@@ -174,16 +207,9 @@ void TForm1::EditorURLClick(const QString& link) {
 }
 
 void TForm1::ApplyAutoURL() {
-    TRichEdit98* editor = activeEditor();
-    if (!editor) return;
-    const bool wasModified = editor->modified();
-    const int caret = editor->selStart();
-    const QByteArray content = editor->streamOut(StreamFormat::Rtf);
-    editor->setAutoUrlDetect(AutoURL1->isChecked());
-    editor->clearAll();
-    editor->streamIn(content, StreamFormat::Rtf);
-    editor->setModified(wasModified);
-    editor->setSelStart(caret);
+    // Detected links are a display layer that switching re-applies to the whole text:
+    // the document, its undo steps and its modified flag are left alone.
+    if (TRichEdit98* editor = activeEditor()) editor->setAutoUrlDetect(AutoURL1->isChecked());
 }
 
 } // namespace nib

@@ -67,6 +67,7 @@ void TForm1::WMQueryEndSession() {
 
 void TForm1::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) focusActivePage();
     if (e->type() != QEvent::WindowStateChange || !isMinimized() || !minimiseToTray ||
         !QSystemTrayIcon::isSystemTrayAvailable())
         return;
@@ -87,7 +88,7 @@ void TForm1::CoolTrayIcon1DblClick() {
 
 void TForm1::ReceiveHandOff(const QString& name) {
     // A second start without a file only brings the window forward.
-    if (!name.isEmpty()) OpenByExtension(name, extensionOf(name));
+    if (!name.isEmpty()) OpenOrActivate(name);
     CoolTrayIcon1DblClick();
 }
 

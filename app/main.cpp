@@ -7,6 +7,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/ProfileFile.h"
 #include "platform/Prompter.h"
+#include "platform/UserLocale.h"
 
 #include <QApplication>
 #include <QLockFile>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("nib"));
     QApplication::setApplicationVersion(QStringLiteral(NIB_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    nib::installFrenchUserInterface(app);
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -36,7 +36,9 @@ struct FileDialogRequest {
 
 struct FileDialogResult {
     QString fileName;
-    int filterIndex = 1; // the filter the user left selected
+    // The filter the user left selected, 1-based; 0 when the dialog's answer matched none
+    // of the filters asked for (the caller then goes by the name alone).
+    int filterIndex = 1;
 };
 
 struct FontChoice {
@@ -65,6 +67,10 @@ public:
 
     // The error box every handler's uncaught error ends in.
     void error(const QString& text);
+    // Whether a file chosen in a save dialog may be replaced: true when none is there or
+    // the user agrees. The save dialogs never ask themselves: the name they return may
+    // still change its extension.
+    bool confirmReplace(const QString& path);
 };
 
 // The one Prompter of the process. The application installs one at start;
@@ -77,5 +83,9 @@ std::unique_ptr<Prompter> makeQtPrompter(QWidget* parentFinder = nullptr);
 
 // Splits a Windows-style filter "Name|*.a;*.b|..." into Qt's "Name (*.a *.b);;...".
 QString qtFilterFromWindows(const QString& windowsFilter);
+// The 1-based index in filters of the filter a file dialog reports as selected, 0 when
+// none. File dialogs tidy the filters' white space and may leave out the patterns they
+// hide, so texts compare without either.
+int filterIndexOf(const QStringList& filters, const QString& selected);
 
 } // namespace nib

@@ -41,11 +41,17 @@ std::optional<FileDialogResult> runFileDialog(const FileDialogRequest& r, bool s
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = qtFilterFromWindows(r.filter).split(QStringLiteral(";;"));
+    // The filters' names already show their patterns: the dialog need not add them again.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
+    // The dialog tidies the filters' white space: select the text it shows.
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[r.filterIndex - 1]);
+        dialog.selectNameFilter(dialog.nameFilters().value(r.filterIndex - 1));
     if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
     if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);
+    // The caller asks before replacing a file, in French, once the name is final (a
+    // document's extension may still change with the type chosen).
+    if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setLabelText(QFileDialog::Accept,
                         save ? QStringLiteral("&Enregistrer") : QStringLiteral("&Ouvrir"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
@@ -55,7 +61,7 @@ std::optional<FileDialogResult> runFileDialog(const FileDialogRequest& r, bool s
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     FileDialogResult result;
     result.fileName = dialog.selectedFiles().first();
-    result.filterIndex = std::max<int>(1, filters.indexOf(dialog.selectedNameFilter()) + 1);
+    result.filterIndex = filterIndexOf(filters, dialog.selectedNameFilter());
     return result;
 }
 

@@ -36,7 +36,7 @@ bool choosePrintTarget(QPrinter& printer, const QString& suggestedName) {
     request.defaultSuffix = QStringLiteral("pdf");
     request.directory = QDir::homePath();
     const auto answer = prompter().saveFile(request);
-    if (!answer) return false;
+    if (!answer || !prompter().confirmReplace(answer->fileName)) return false;
     printer.setOutputFileName(answer->fileName);
     return true;
 }

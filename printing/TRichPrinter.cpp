@@ -1,5 +1,6 @@
 #include "printing/TRichPrinter.h"
 
+#include "platform/UserLocale.h"
 #include "printing/MarginStore.h"
 #include "printing/PrintSource.h"
 #include "printing/Printer.h"
@@ -326,7 +327,7 @@ void TRichPrinter::PrintColumns(const QString& text) {
         const int w = UnitsToPixelsX(format.width);
         QString t = i < texts.size() ? texts[i] : QString();
         if (t.contains(QLatin1String("{$"))) {
-            const QLocale locale = QLocale::system();
+            const QLocale locale = userLocale();
             t = ExpandTemplate(
                 t, {lineNumber_, pageNumber_, templateDate(locale), templateTime(locale), Title()});
         }

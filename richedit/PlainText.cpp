@@ -76,4 +76,8 @@ QString documentDisplayText(const QTextDocument& doc) {
     return blocksText(doc, true);
 }
 
+QByteArray documentTextOutput(const QTextDocument& doc) {
+    return encodeTextFile(documentDisplayText(doc)) + '\n';
+}
+
 } // namespace nib

@@ -23,6 +23,11 @@ QString documentPlainText(const QTextDocument& doc);
 // number or bullet before it.
 QString documentDisplayText(const QTextDocument& doc);
 
+// The document's text as it is printed for the user outside the editor (nibtool text,
+// the viewer's --text): the displayed text in a plain-text file's encoding, with one
+// line end at the end.
+QByteArray documentTextOutput(const QTextDocument& doc);
+
 // Strips what plain text does not carry from text taken from the document.
 QString plainTextOf(QString text);
 

@@ -1,12 +1,13 @@
 // The viewer carried inside exported executables: it shows the document stored at the
 // end of its own file. "--text" prints the document's plain text instead.
-#include "formats/EditorContent.h"
-#include "richedit/TRichEdit98.h"
+#include "richedit/DocumentBytes.h"
+#include "richedit/PlainText.h"
 #include "viewer/ViewerDocument.h"
 #include "viewer/ViewerWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTextDocument>
 
 #include <cstdio>
 #include <cstring>
@@ -19,12 +20,12 @@ bool textMode(int argc, char** argv) {
     return false;
 }
 
+// The same text, byte for byte, as nibtool prints for the document.
 int printText(const QByteArray& document) {
-    nib::TRichEdit98 reader;
-    nib::loadDocumentInto(reader, document);
-    const QByteArray text = reader.text().toUtf8();
+    QTextDocument doc;
+    nib::readDocumentBytes(doc, document);
+    const QByteArray text = nib::documentTextOutput(doc);
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
-    std::fputc('\n', stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// One tab of the page control: exactly one editor, and the document's identity
-// (its hint: "sans titre<n>" or the file's full path).
+// One tab of the page control: exactly one editor, and the document it holds: its file
+// (none while untitled), the form that file is written in, and whether it is modified.
+// The tab's caption is drawn from this state, never read back.
+
+#include "formats/DocumentForm.h"
 
 #include <QWidget>
 
@@ -11,17 +14,39 @@ class TRichEdit98;
 class TDocumentPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TDocumentPage(const QString& hint, QWidget* parent = nullptr);
+    // A page without a file, shown as untitledName ("sans titre<n>") until saved.
+    explicit TDocumentPage(const QString& untitledName, QWidget* parent = nullptr);
 
-    const QString& hint() const { return hint_; }
-    void setHint(const QString& hint) { hint_ = hint; }
+    bool isUntitled() const { return path_.isEmpty(); }
+    // The document's file, absolute; empty while untitled.
+    const QString& path() const { return path_; }
+    // The form "&Enregistrer" writes; meaningful once the page has a file.
+    DocumentForm form() const { return form_; }
+    // The page is now that file's (after it was read, or saved under a name).
+    void setFile(const QString& path, DocumentForm form);
+
+    // The path, or the untitled name: what identifies the page to the user.
+    QString hint() const { return isUntitled() ? untitledName_ : path_; }
+    // The file name, or the untitled name.
+    QString title() const;
+    // The title, with "*" while modified.
+    QString caption() const;
+
+    bool isModified() const;
+    void setModified(bool modified);
 
     // The page's one editor; created by attachEditor (the page owns it).
     TRichEdit98* editor() const { return editor_; }
     TRichEdit98* attachEditor();
 
+signals:
+    void modifiedChanged(bool modified);
+    void captionChanged();
+
 private:
-    QString hint_;
+    QString untitledName_;
+    QString path_;
+    DocumentForm form_ = DocumentForm::PlainText;
     TRichEdit98* editor_ = nullptr;
 };
 

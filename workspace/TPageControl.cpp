@@ -28,10 +28,10 @@ TRichEdit98* TPageControl::activeEditor() const {
     return p ? p->editor() : nullptr;
 }
 
-TDocumentPage* TPageControl::addPage(const QString& caption, const QString& hint) {
-    auto* p = new TDocumentPage(hint);
+TDocumentPage* TPageControl::addPage(TDocumentPage* p) {
     const int index = addTab(p, QString());
-    setCaption(index, caption);
+    showCaptionOf(p);
+    connect(p, &TDocumentPage::captionChanged, this, [this, p] { showCaptionOf(p); });
     setCurrentIndex(index);
     return p;
 }
@@ -47,16 +47,23 @@ int TPageControl::indexOfPage(const TDocumentPage* p) const {
     return indexOf(const_cast<TDocumentPage*>(p));
 }
 
-QString TPageControl::caption(int index) const {
-    QString text = tabText(index);
-    text.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    return text;
+QList<TDocumentPage*> TPageControl::pages() const {
+    QList<TDocumentPage*> all;
+    for (int i = 0; i < count(); ++i)
+        all << page(i);
+    return all;
 }
 
-void TPageControl::setCaption(int index, const QString& caption) {
-    QString text = caption;
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    setTabText(index, text);
+QString TPageControl::caption(int index) const {
+    const TDocumentPage* p = page(index);
+    return p ? p->caption() : QString();
+}
+
+void TPageControl::showCaptionOf(TDocumentPage* p) {
+    const int index = indexOf(p);
+    if (index < 0) return;
+    QString text = p->caption();
+    setTabText(index, text.replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 } // namespace nib

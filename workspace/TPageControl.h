@@ -1,6 +1,6 @@
 #pragma once
-// The page control holding the document pages. Captions are kept verbatim: an "&" in
-// a file name is shown as itself, not taken as a mnemonic.
+// The page control holding the document pages. Each tab shows its page's caption as the
+// page draws it; an "&" in a file name is shown as itself, not taken as a mnemonic.
 
 #include <QTabWidget>
 
@@ -18,15 +18,18 @@ public:
     TDocumentPage* page(int index) const;
     TDocumentPage* activePage() const;
     TRichEdit98* activeEditor() const;
-    // Adds a page after the last one and makes it active.
-    TDocumentPage* addPage(const QString& caption, const QString& hint);
+    // Takes the page, puts it after the last one and makes it active.
+    TDocumentPage* addPage(TDocumentPage* page);
     // Removes and deletes the page with its editor.
     void removePage(TDocumentPage* page);
     int indexOfPage(const TDocumentPage* page) const;
+    QList<TDocumentPage*> pages() const;
 
     QString caption(int index) const;
-    void setCaption(int index, const QString& caption);
     QString activeCaption() const { return caption(currentIndex()); }
+
+private:
+    void showCaptionOf(TDocumentPage* page);
 };
 
 } // namespace nib

@@ -7,12 +7,14 @@
 #include "workspace/TPageControl.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolBar>
 
 namespace nib::test {
 namespace {
@@ -124,6 +126,65 @@ TEST_F(PagesTest, ClosingTheLastPageEmptiesTheWorkspace) {
     for (QAction* a : {f().Close1, f().Enregistrer1, f().saveas, f().Imprimer1, f().printButton,
                        f().dateButton, f().surlignButton, f().saveButton})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+}
+
+TEST_F(PagesTest, AnEmptyWorkspaceShowsNoCountsAndNoFormattingCommands) {
+    start();
+    type("Quelques mots");
+    QTextCursor c = editor().textCursor();
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    editor().setTextCursor(c); // a selection enables cut, copy and the case commands
+    processEvents();
+    ASSERT_FALSE(panel(2).isEmpty());
+    prompter().then(Answer::button_(ButtonNo));
+    f().Close1Click();
+    ASSERT_EQ(prompter().messages().size(), 1); // the page was modified: "Non"
+    ASSERT_EQ(f().PageControl1->pageCount(), 0);
+    for (int i : {0, 1, 2})
+        EXPECT_TRUE(panel(i).isEmpty()) << i << ": " << panel(i).toStdString();
+    for (QAction* a : f().ToolBar1->actions())
+        EXPECT_FALSE(a->isEnabled()) << a->toolTip().toStdString();
+    for (QAction* a : {f().cutButton, f().copyButton, f().undobutton, f().majusButton,
+                       f().minusButton, f().CapitButton})
+        EXPECT_FALSE(a->isEnabled()) << a->toolTip().toStdString();
+    EXPECT_FALSE(f().fontname->isEnabled());
+    EXPECT_FALSE(f().FontSize->isEnabled());
+
+    // A new page brings them back.
+    f().Nouveau1Click();
+    EXPECT_TRUE(f().boldbutton->isEnabled());
+    EXPECT_TRUE(f().fontname->isEnabled());
+    EXPECT_EQ(panel(0), QString("L: 1"));
+}
+
+TEST_F(PagesTest, SwitchingLinkDetectionLeavesTheDocumentUnmodified) {
+    start();
+    type("voir http://exemple.fr ");
+    f().activePage()->setModified(false);
+    ASSERT_EQ(caption(0), QString("sans titre1"));
+    for (bool on : {false, true}) {
+        f().AutoURL1->setChecked(on);
+        f().ApplyAutoURL();
+        processEvents();
+        EXPECT_EQ(editor().autoUrlDetect(), on);
+        EXPECT_FALSE(editor().modified());
+        EXPECT_EQ(caption(0), QString("sans titre1"));
+        EXPECT_FALSE(f().saveButton->isEnabled());
+    }
+    // The typing is still one undo away: nothing was reloaded.
+    EXPECT_TRUE(editor().document()->isUndoAvailable());
+}
+
+TEST_F(PagesTest, TheCaptionFollowsTheModifiedStateBothWays) {
+    start();
+    type("a");
+    EXPECT_EQ(caption(0), QString("sans titre1*"));
+    EXPECT_TRUE(f().saveButton->isEnabled());
+    editor().undo();
+    processEvents();
+    EXPECT_EQ(caption(0), QString("sans titre1"));
+    EXPECT_FALSE(f().saveButton->isEnabled());
 }
 
 TEST_F(PagesTest, ToolbarFollowsTheCharacterFormat) {

@@ -110,6 +110,60 @@ TEST_F(InstanceTest, WithTheSettingOffASecondStartRunsOnItsOwn) {
     second.waitForFinished(5000);
 }
 
+TEST_F(InstanceTest, AStartOnAnotherDisplayRunsItsOwnInstance) {
+    qputenv("DISPLAY", ":0");
+    const QString folder = instanceFolder();
+    QLockFile lock(instanceLockPath(folder));
+    ASSERT_TRUE(lock.tryLock(0));
+    bool handedOver = false;
+    HandOffServer server([&](const QString&) { handedOver = true; });
+    ASSERT_TRUE(server.listen(instanceSocketPath(folder)));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":7"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("NIB_SETTINGS"), temp.path(QStringLiteral("autre.ini")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(NIB_EXECUTABLE), {temp.write(QStringLiteral("b.txt"), "b")});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    QTest::qWait(1500);
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_FALSE(handedOver);
+    second.kill();
+    second.waitForFinished(5000);
+    qunsetenv("DISPLAY");
+}
+
+TEST_F(InstanceTest, DisplaysAreTold) {
+    const struct {
+        const char *x11, *wayland, *key;
+    } cases[] = {
+        {":0", "", "_0"},
+        {":0.1", "", "_0"},
+        {"localhost:10.0", "", "localhost_10"},
+        {":0", "wayland-0", "wayland-0"},
+        {"", "", "none"},
+        {"../../x:1", "", ".._.._x_1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(displayKey(c.x11, c.wayland), QString(c.key)) << c.x11 << " " << c.wayland;
+    EXPECT_NE(displayKey(":0", ""), displayKey(":1", ""));
+}
+
+TEST_F(InstanceTest, AFileHandedOverThatIsOpenIsActivated) {
+    TForm1& f = start();
+    const QString document = temp.write(QStringLiteral("deja.txt"), "ouvert");
+    f.ReceiveHandOff(document);
+    ASSERT_EQ(f.PageControl1->pageCount(), 2);
+    f.PageControl1->setCurrentIndex(0);
+    f.ReceiveHandOff(document);
+    EXPECT_EQ(f.PageControl1->pageCount(), 2);
+    EXPECT_EQ(f.PageControl1->currentIndex(), 1);
+}
+
 TEST_F(InstanceTest, OnlyTheUserCanReachTheSocket) {
     const QString folder = instanceFolder();
     HandOffServer server([](const QString&) {});

@@ -80,6 +80,16 @@ TEST_F(ShellWindowsTest, ConfirmedPreferencesApplyAtOnce) {
     EXPECT_FALSE(f.activeEditor()->autoUrlDetect());
 }
 
+TEST_F(ShellWindowsTest, ConfirmedPreferencesLeaveTheDocumentUnmodified) {
+    TForm1& f = start();
+    whenModal<Tprefs>([](Tprefs& p) { p.BitBtn1->click(); });
+    f.Prfrences1Click();
+    processEvents();
+    EXPECT_FALSE(f.activeEditor()->modified());
+    EXPECT_EQ(f.PageControl1->activeCaption(), QStringLiteral("sans titre1"));
+    EXPECT_FALSE(f.saveButton->isEnabled());
+}
+
 TEST_F(ShellWindowsTest, ConfirmingAnEmptyTitleKeepsTheCurrentOne) {
     TForm1& f = start();
     whenModal<Tprefs>([](Tprefs& p) {

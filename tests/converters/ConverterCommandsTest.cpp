@@ -52,7 +52,8 @@ TEST_F(ConverterCommandsTest, ImportOpensEachTimeANewPageNamedAfterTheFile) {
     ASSERT_EQ(pages().pageCount(), 3); // the untitled page of the start, then two imports
     for (int i : {1, 2}) {
         EXPECT_EQ(pages().caption(i), "lettre.tst");
-        EXPECT_EQ(pages().page(i)->hint(), file);
+        // Named after the file, but not its page: saving asks where, never over the original.
+        EXPECT_TRUE(pages().page(i)->isUntitled());
         EXPECT_TRUE(pages().page(i)->editor()->text().contains("Bonjour"));
         EXPECT_FALSE(pages().page(i)->editor()->modified());
     }
@@ -76,19 +77,35 @@ TEST_F(ConverterCommandsTest, FailedImportLeavesAnEmptyPageAfterItsMessage) {
     EXPECT_EQ(f().activeEditor()->text(), "");
 }
 
-TEST_F(ConverterCommandsTest, ExportNamesThePageAfterTheWrittenFile) {
-    QTest::keyClicks(f().activeEditor(), "Texte exporte");
-    ASSERT_EQ(pages().activeCaption(), "sans titre1*");
+TEST_F(ConverterCommandsTest, ExportWritesACopyAndThePageKeepsItsOwnFile) {
+    const QString own = temp.write("original.rtf", "{\\rtf1\\ansi Texte\\par}");
+    prompter().then(Answer::file_(own, 1));
+    f().Ouvrir1Click();
+    QTest::keyClicks(f().activeEditor(), "Exporte ");
+    ASSERT_EQ(pages().activeCaption(), "original.rtf*");
     const QString target = temp.path("sortie.tst");
     prompter().then(Answer::file_(target, 1));
     f().Exporter1Click();
 
-    EXPECT_EQ(prompter().asked[0].kind, "save");
-    EXPECT_EQ(prompter().asked[0].caption, "Exporter RTF vers...");
+    EXPECT_EQ(prompter().asked[1].kind, "save");
+    EXPECT_EQ(prompter().asked[1].caption, "Exporter RTF vers...");
     EXPECT_EQ(temp.read("sortie.tst"), f().activeEditor()->streamOut(StreamFormat::Rtf));
-    EXPECT_EQ(pages().activeCaption(), "sortie.tst");
-    EXPECT_EQ(pages().activePage()->hint(), target);
-    EXPECT_FALSE(f().activeEditor()->modified());
+    // The edits are still the page's own and still unsaved.
+    EXPECT_EQ(pages().activeCaption(), "original.rtf*");
+    EXPECT_EQ(pages().activePage()->path(), own);
+    EXPECT_TRUE(f().activeEditor()->modified());
+
+    // "Enregistrer" writes the page's file, never the exported one.
+    f().Enregistrer1Click();
+    EXPECT_TRUE(temp.read("original.rtf").contains("Exporte"));
+    EXPECT_TRUE(temp.read("sortie.tst").startsWith("{\\rtf"));
+
+    // Exporting over an existing file asks first; No writes nothing.
+    const QByteArray before = temp.read("sortie.tst");
+    QTest::keyClicks(f().activeEditor(), "encore ");
+    prompter().then(Answer::file_(target, 1)).then(Answer::button_(ButtonNo));
+    f().Exporter1Click();
+    EXPECT_EQ(temp.read("sortie.tst"), before);
 }
 
 TEST_F(ConverterCommandsTest, FailedExportLeavesThePageAsItWas) {
@@ -128,7 +145,7 @@ TEST_F(ConverterCommandsTest, ShippedConvertersWorkFromTheMenus) {
     const QString page = temp.path("notes.html");
     prompter().then(Answer::file_(page, entryOf(ConverterDirection::Export, "Page HTML")));
     f().Exporter1Click();
-    EXPECT_EQ(pages().activeCaption(), "notes.html");
+    EXPECT_EQ(pages().activeCaption(), "notes.md");
     const QString html = QString::fromUtf8(temp.read("notes.html"));
     EXPECT_TRUE(html.contains(QRegularExpression("<strong>(<span[^>]*>)?gras<")))
         << html.toStdString();

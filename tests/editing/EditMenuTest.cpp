@@ -1,4 +1,5 @@
 // "&Edition", the context menu, links, pictures, transformations and display switches.
+#include "platform/UserLocale.h"
 #include "tests/editing/EditingFixture.h"
 
 #include "editing/TextTransforms.h"
@@ -264,7 +265,7 @@ TEST_F(EditMenuTest, WordCountAndDateInsertion) {
 
     e.select(0, 2);
     form->dateButton->trigger();
-    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString today = userLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     EXPECT_TRUE(e.text().startsWith(today)) << e.text().toStdString();
     EXPECT_TRUE(e.text().endsWith(QStringLiteral(" deux, trois")));
 }

@@ -49,6 +49,35 @@ TEST(DocumentForms, PreselectedFilterAndReadingForm) {
     EXPECT_EQ(readFormOfExtension(".txt"), DocumentForm::Rtf); // the editor takes non-RTF as text
 }
 
+TEST(DocumentForms, SaveAsNameFollowsTheChosenType) {
+    const struct {
+        const char* typed;
+        int filter;
+        const char* path;
+        DocumentForm form;
+    } cases[] = {
+        {"/d/doc1", kExeFilterIndex, "/d/doc1.exe", DocumentForm::Exe},
+        {"/d/doc1.rtf", kExeFilterIndex, "/d/doc1.exe", DocumentForm::Exe},
+        {"/d/x.nib", 1, "/d/x.txt", DocumentForm::PlainText},
+        {"/d/x", 3, "/d/x.nib", DocumentForm::Nib},
+        {"/d/x.", 5, "/d/x.rtc", DocumentForm::Rtc},
+        {"/d/X.RTF", 2, "/d/X.RTF", DocumentForm::Rtf},
+        {"/d/notes.md", 2, "/d/notes.md", DocumentForm::Rtf},
+        {"/d/notes.md", 1, "/d/notes.md", DocumentForm::PlainText},
+        {"/d.v2/notes", 2, "/d.v2/notes.rtf", DocumentForm::Rtf},
+        // "Autre" and an unrecognised type keep the name and write its extension's form.
+        {"/d/x.nib", kOtherFilterIndex, "/d/x.nib", DocumentForm::Nib},
+        {"/d/x.nib", 0, "/d/x.nib", DocumentForm::Nib},
+        {"/d/x.log", kOtherFilterIndex, "/d/x.log", DocumentForm::PlainText},
+        {"/d/x", 0, "/d/x", DocumentForm::PlainText},
+    };
+    for (const auto& c : cases) {
+        const SaveTarget t = saveTargetOf(QString::fromUtf8(c.typed), c.filter);
+        EXPECT_EQ(t.path, QString::fromUtf8(c.path)) << c.typed << " " << c.filter;
+        EXPECT_EQ(t.form, c.form) << c.typed << " " << c.filter;
+    }
+}
+
 TEST(Backups, TildeAfterTheDotOfTheExtension) {
     const struct {
         const char* path;

@@ -1,13 +1,23 @@
 // nibtool convert, run as a real process on real files: every form to every other.
 #include "formats/ViewerExecutable.h"
 #include "formats/ZlibStreams.h"
+#include "richedit/rtf/Rtf.h"
+#include "tests/support/GuiTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QUrl>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace nib::test {
@@ -99,9 +109,8 @@ TEST(NibtoolConvert, FailuresWriteNothing) {
          "wrong password"},
         {{dir.path("doc.nib"), dir.path("o2.txt")}, "password"}, // no terminal, no file
         {{dir.path("cut.rtc"), dir.path("o3.txt")}, "error"},
-        {{dir.path("notexe.exe"), dir.path("o4.txt")}, "carries no document"},
-        {{dir.path("absent.rtf"), dir.path("o5.txt")}, "absent.rtf"},
-        {{dir.path("doc.rtf"), dir.path("o6.nib")}, "password"},
+        {{dir.path("absent.rtf"), dir.path("o4.txt")}, "Impossible d'ouvrir le fichier"},
+        {{dir.path("doc.rtf"), dir.path("o5.nib")}, "password"},
         {{dir.path("doc.rtf")}, "usage"},
     };
     int n = 0;
@@ -111,7 +120,92 @@ TEST(NibtoolConvert, FailuresWriteNothing) {
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(dir.path(QString("o%1.txt").arg(++n))));
     }
-    EXPECT_FALSE(QFileInfo::exists(dir.path("o6.nib")));
+    EXPECT_FALSE(QFileInfo::exists(dir.path("o5.nib")));
+    // A program that carries no document is read as the editor reads it: its bytes.
+    EXPECT_EQ(convert({dir.path("notexe.exe"), dir.path("prog.txt")}).exitCode, 0);
+    EXPECT_TRUE(dir.read("prog.txt").startsWith("MZ pas de document"));
+}
+
+TEST(NibtoolConvert, AnExecutableThatDoesNotFitLeavesTheOldOneWhole) {
+    TempDir dir;
+    dir.write("a.rtf", kRtf);
+    dir.write("b.rtf", "{\\rtf1 autre\\par}");
+    ASSERT_EQ(convert({dir.path("a.rtf"), dir.path("doc.exe")}).exitCode, 0);
+    const QByteArray before = dir.read("doc.exe");
+    ASSERT_GT(before.size(), 100000);
+
+    // A disk that takes no file over 64 KB: the new executable cannot be written.
+    QProcess p;
+    p.setChildProcessModifier([] {
+        ::setsid();
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+    p.start(QStringLiteral(NIBTOOL_PATH), {"convert", dir.path("b.rtf"), dir.path("doc.exe")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains("doc.exe"));
+    EXPECT_EQ(dir.read("doc.exe"), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3)
+        << "a temporary file was left behind";
+}
+
+using NibtoolReading = GuiTest;
+
+// A document with what plain-text output must render: a bulleted list and a picture.
+QByteArray listAndPictureRtf() {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Titre"));
+    c.insertBlock();
+    c.createList(QTextListFormat::ListDisc);
+    c.insertText(QStringLiteral("point un"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("point deux"));
+    c.insertBlock(QTextBlockFormat());
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("rouge")), red);
+    c.insertText(QStringLiteral("Image "));
+    c.insertImage(QStringLiteral("rouge"));
+    return writeRtf(doc);
+}
+
+TEST_F(NibtoolReading, EveryFormGivesTheTextTheEditorAndTheViewerShow) {
+    const QString pw = temp.write("pw", "clef");
+    temp.write("doc.rtf", listAndPictureRtf());
+    for (const char* out : {"doc.rtc", "doc.nib", "doc.exe"})
+        ASSERT_EQ(convert({temp.path("doc.rtf"), temp.path(out), "--password-file", pw}).exitCode,
+                  0)
+            << out;
+    const QString tool = QStringLiteral(NIBTOOL_PATH);
+    const ToolRun reference = runTool(tool, {"text", temp.path("doc.rtf")});
+    ASSERT_EQ(reference.exitCode, 0) << reference.err.toStdString();
+    EXPECT_TRUE(reference.out.contains(QString::fromUtf8("\u2022\tpoint un\n\u2022\tpoint deux")))
+        << reference.out.toStdString();
+    EXPECT_FALSE(reference.out.contains(QChar::ObjectReplacementCharacter));
+
+    for (const char* name : {"doc.rtc", "doc.nib", "doc.exe"}) {
+        const ToolRun r = runTool(tool, {"text", "--password-file", pw, temp.path(name)});
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out, reference.out) << name;
+    }
+    // The exported program prints exactly what nibtool prints.
+    const ToolRun viewer = runTool(temp.path("doc.exe"), {"--text"});
+    EXPECT_EQ(viewer.exitCode, 0) << viewer.err.toStdString();
+    EXPECT_EQ(viewer.out, reference.out);
+
+    // The other reading commands take a protected document too.
+    const ToolRun rtf =
+        runTool(tool, {"rtf", "--password-file", pw, temp.path("doc.nib"), temp.path("o.rtf")});
+    EXPECT_EQ(rtf.exitCode, 0) << rtf.err.toStdString();
+    EXPECT_TRUE(temp.read("o.rtf").contains("point deux"));
+    const ToolRun wrong = runTool(tool, {"html", "--password-file", temp.write("faux", "faux"),
+                                         temp.path("doc.nib"), temp.path("o.html")});
+    EXPECT_NE(wrong.exitCode, 0);
+    EXPECT_TRUE(wrong.err.contains("wrong password")) << wrong.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temp.path("o.html")));
 }
 
 } // namespace

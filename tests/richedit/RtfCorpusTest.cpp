@@ -37,6 +37,13 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The corpus is optional: without it its tests are skipped, and this one says why.
+TEST(RtfCorpusFolder, IsThereOrSkipped) {
+    if (corpusFiles().empty())
+        GTEST_SKIP() << "no RTF corpus at " << corpusDir().toStdString()
+                     << ": the tests of documents from other programs are skipped";
+}
+
 class RtfCorpus : public GuiTest, public ::testing::WithParamInterface<std::string> {
 protected:
     QString name() const { return QString::fromStdString(GetParam()); }
@@ -67,18 +74,21 @@ TEST_P(RtfCorpus, SurvivesWriteAndReadAgain) {
 }
 
 // Two files the reference reader could not open, so they have no reference text: what
-// each should show is checked here instead.
+// each should show is checked here instead. They are kept with the tests.
 class RtfCorpusWithoutReference : public GuiTest {
 protected:
-    QTextDocument& read(const char* name) {
-        readDocumentBytes(doc, readAll(QDir(corpusDir()).filePath(QString::fromLatin1(name))));
-        return doc;
+    void read(const char* name) {
+        const QByteArray bytes =
+            readAll(QStringLiteral(NIB_TEST_DATA "/rtf/") + QString::fromLatin1(name));
+        ASSERT_FALSE(bytes.isEmpty()) << "missing fixture " << name;
+        readDocumentBytes(doc, bytes);
+        ASSERT_FALSE(doc.isEmpty()) << name << " read as an empty document";
     }
     QTextDocument doc;
 };
 
 TEST_F(RtfCorpusWithoutReference, BinWithoutLengthIsFollowedByHexPicture) {
-    read("pandoc_jpegblip_bin_without_length.rtf");
+    ASSERT_NO_FATAL_FAILURE(read("pandoc_jpegblip_bin_without_length.rtf"));
     const QTextFragment picture = doc.begin().begin().fragment();
     ASSERT_TRUE(picture.isValid());
     ASSERT_TRUE(picture.charFormat().isImageFormat());
@@ -91,7 +101,7 @@ TEST_F(RtfCorpusWithoutReference, BinWithoutLengthIsFollowedByHexPicture) {
 }
 
 TEST_F(RtfCorpusWithoutReference, TruncatedFileShowsItsText) {
-    read("word2002_truncated_missing_close.rtf");
+    ASSERT_NO_FATAL_FAILURE(read("word2002_truncated_missing_close.rtf"));
     EXPECT_EQ(documentPlainText(doc), QStringLiteral("Hello world in {RTF}\u2026"));
     const QTextFragment hello = doc.begin().begin().fragment();
     EXPECT_EQ(hello.text(), QStringLiteral("Hello world"));

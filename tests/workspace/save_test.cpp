@@ -87,26 +87,39 @@ TEST_F(SaveTest, SaveAsPreselectsTheFilterOfTheDocumentAndProposesItsName) {
 TEST_F(SaveTest, TheFilterDecidesTheForm) {
     start();
     type("Bonjour");
+    // The typed extension of another type gives way to the chosen one's; "Autre" keeps
+    // the name and writes its extension's form.
     const struct {
         int filter;
-        const char* name;
-    } cases[] = {{1, "f1.rtf"}, {2, "f2.txt"}, {5, "f5.txt"}, {6, "f6.rtf"}};
+        const char *typed, *written;
+    } cases[] = {{1, "f1.rtf", "f1.txt"},
+                 {2, "f2.txt", "f2.rtf"},
+                 {5, "f5.txt", "f5.rtc"},
+                 {6, "f6.log", "f6.log"},
+                 {6, "f7.rtf", "f7.rtf"}};
     for (const auto& c : cases) {
-        prompter().then(Answer::file_(temp.path(c.name), c.filter));
+        prompter().then(Answer::file_(temp.path(c.typed), c.filter));
+        if (QString(c.written).endsWith(".log")) prompter().then(yes()); // rich to plain text
         run([&] { f().saveasClick(); });
-        EXPECT_EQ(activeCaption(), QString(c.name)) << c.filter;
+        EXPECT_EQ(activeCaption(), QString(c.written)) << c.filter;
         EXPECT_FALSE(editor().modified());
     }
     const QByteArray rtf = editor().streamOut(StreamFormat::Rtf);
-    EXPECT_EQ(temp.read("f1.rtf"), QByteArray("Bonjour"));
-    EXPECT_EQ(temp.read("f2.txt"), rtf);
-    EXPECT_EQ(InflateStream(temp.read("f5.txt")), rtf);
-    EXPECT_EQ(temp.read("f5.txt").left(2), QByteArray("\x78\xDA"));
-    EXPECT_EQ(temp.read("f6.rtf"), QByteArray("Bonjour"));
-    // No question for plain text from an untitled or ".txt" document; from ".rtf" below.
-    EXPECT_TRUE(prompter().messages().isEmpty());
-    EXPECT_EQ(f().recentFiles().mid(0, 4), (QStringList{temp.path("f6.rtf"), temp.path("f5.txt"),
-                                                        temp.path("f2.txt"), temp.path("f1.rtf")}));
+    EXPECT_EQ(temp.read("f1.txt"), QByteArray("Bonjour"));
+    EXPECT_EQ(temp.read("f2.rtf"), rtf);
+    EXPECT_EQ(InflateStream(temp.read("f5.rtc")), rtf);
+    EXPECT_EQ(temp.read("f5.rtc").left(2), QByteArray("\x78\xDA"));
+    EXPECT_EQ(temp.read("f6.log"), QByteArray("Bonjour"));
+    EXPECT_EQ(temp.read("f7.rtf"), rtf);
+    for (const char* typed : {"f1.rtf", "f2.txt", "f5.txt"})
+        EXPECT_FALSE(QFileInfo::exists(temp.path(typed))) << typed;
+    // The plain-text question comes only when a rich document is written as text: here
+    // from the ".rtc" page to "f6.log".
+    EXPECT_EQ(prompter().messages(),
+              QStringList{"Sauvegarde au format texte simple\nPerte des attributs"});
+    EXPECT_EQ(f().recentFiles().mid(0, 5),
+              (QStringList{temp.path("f7.rtf"), temp.path("f6.log"), temp.path("f5.rtc"),
+                           temp.path("f2.rtf"), temp.path("f1.txt")}));
 }
 
 TEST_F(SaveTest, PlainTextQuestionAnsweredNoWritesNothing) {
@@ -114,14 +127,62 @@ TEST_F(SaveTest, PlainTextQuestionAnsweredNoWritesNothing) {
     const QString source = temp.write("doc.rtf", "{\\rtf1 riche\\par}");
     const QString target = temp.write("cible.txt", "existant");
     open(source);
-    prompter().then(Answer::file_(target, 1)).then(no());
+    prompter().then(Answer::file_(target, 1)).then(yes()).then(no());
     run([&] { f().saveasClick(); });
     EXPECT_EQ(prompter().messages(),
-              QStringList{"Sauvegarde au format texte simple\nPerte des attributs"});
+              (QStringList{"Le fichier cible.txt existe déjà.\nVoulez-vous le remplacer ?",
+                           "Sauvegarde au format texte simple\nPerte des attributs"}));
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_EQ(temp.read("cible.~txt"), QByteArray("existant"));
     EXPECT_EQ(f().recentFiles().first(), target);
     EXPECT_EQ(activeHint(), source);
+}
+
+TEST_F(SaveTest, TheNamesExtensionFollowsTheChosenTypeAndReplacingIsAsked) {
+    startEmpty();
+    const QByteArray original = "{\\rtf1\\ansi original\\par}";
+    const QString rtf = temp.write("doc1.rtf", original);
+    open(rtf);
+    type("X");
+
+    // "doc1" typed with the executable type: doc1.exe, never doc1.rtf.
+    prompter().then(Answer::file_(temp.path("doc1"), kExeFilterIndex));
+    run([&] { f().saveasClick(); });
+    EXPECT_TRUE(compressedDocumentOf(temp.read("doc1.exe")).has_value());
+    EXPECT_EQ(temp.read("doc1.rtf"), original);
+    EXPECT_EQ(activeCaption(), QString("doc1.rtf*"));
+
+    // The extension of another type gives way to the chosen type's; the file there is
+    // replaced only after the editor's own question, and No writes nothing.
+    prompter().then(Answer::file_(temp.path("doc1.txt"), 2)).then(no());
+    run([&] { f().saveasClick(); });
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_EQ(prompter().messages().first(),
+              QString("Le fichier doc1.rtf existe déjà.\nVoulez-vous le remplacer ?"));
+    EXPECT_EQ(temp.read("doc1.rtf"), original);
+    EXPECT_FALSE(QFileInfo::exists(temp.path("doc1.txt")));
+    EXPECT_TRUE(editor().modified());
+
+    // A name of the user's own keeps its extension and takes the chosen form.
+    prompter().then(Answer::file_(temp.path("notes.md"), 2));
+    run([&] { f().saveasClick(); });
+    EXPECT_TRUE(temp.read("notes.md").startsWith("{\\rtf"));
+    EXPECT_EQ(activeCaption(), QString("notes.md"));
+}
+
+TEST_F(SaveTest, AnUnrecognisedTypeGoesByTheTypedNameNeverPlainText) {
+    start();
+    type("Secret");
+    // The dialog's type matched none of the filters: "x.nib" is still protected.
+    prompter()
+        .then(Answer::file_(temp.path("x.nib"), 0))
+        .then(Answer::text_("mot"))
+        .then(Answer::text_("mot"));
+    run([&] { f().saveasClick(); });
+    const QByteArray file = temp.read("x.nib");
+    EXPECT_TRUE(file.startsWith("&*"));
+    EXPECT_FALSE(file.contains("Secret"));
+    EXPECT_EQ(activeCaption(), QString("x.nib"));
 }
 
 TEST_F(SaveTest, ExecutableExportLeavesTheDocumentAsItWas) {

@@ -82,10 +82,17 @@ TEST_F(ViewerTest, TheExportedExecutablePrintsItsDocument) {
     EXPECT_EQ(failing.exitCode(), 1);
 }
 
-TEST_F(ViewerTest, OpeningAnExecutableShowsItsBytesAsText) {
-    startEmpty();
+TEST_F(ViewerTest, OpeningAnExecutableShowsItsDocumentOrElseItsBytes) {
+    start();
+    type("Dans le programme");
+    prompter().then(Answer::file_(temp.path("doc.exe"), kExeFilterIndex));
+    run([&] { f().saveasClick(); });
+    open(temp.path("doc.exe"));
+    ASSERT_EQ(pages(), 2);
+    EXPECT_EQ(editor().text(), QString("Dans le programme"));
+
     open(temp.write("prog.exe", QByteArray("MZ\x90\0binaire", 10)));
-    ASSERT_EQ(pages(), 1);
+    ASSERT_EQ(pages(), 3);
     EXPECT_TRUE(editor().text().startsWith("MZ"));
 }
 

@@ -2,6 +2,7 @@
 // the editor's own readers and writers for its own forms and the registered converters for
 // the others; several files at once with --to.
 #include "Commands.h"
+#include "DocumentInput.h"
 #include "Password.h"
 #include "cmd_convert_batch.h"
 #include "cmd_convert_converters.h"
@@ -10,8 +11,6 @@
 #include "formats/DocumentCodec.h"
 #include "formats/DocumentFiles.h"
 #include "formats/ProtectedDocument.h"
-#include "formats/ViewerExecutable.h"
-#include "formats/ZlibStreams.h"
 #include "richedit/DocumentBytes.h"
 #include "richedit/PlainText.h"
 #include "richedit/rtf/Rtf.h"
@@ -91,56 +90,44 @@ Options parseOptions(const Args& args) {
     return o;
 }
 
-// The bytes the editor would be given for the file: RTF, or plain text.
+// The bytes the editor would be given for the file: through the import converter of its
+// extension, else as the editor reads its own forms.
 QByteArray readContent(const QString& path, const Options& o) {
     const QString extension = extensionOf(path);
-    if (!isOwnForm(extension)) {
+    if (!isOwnForm(extension))
         if (const auto converter = importConverterFor(extension))
             return importThroughConverter(path, *converter);
-    }
-    if (extension == QLatin1String(".nib")) {
-        nib::TZnStreams container;
-        container.OnAskForKey = [&](nib::TZnStreams&) {
-            return readPasswordKey({o.passwordFile, false});
-        };
-        const std::optional<QByteArray> content = nib::loadProtectedDocument(container, path);
-        if (!content)
+    // A FIFO would block the read, a device or a huge file exhaust the memory.
+    const QFileInfo file(path);
+    if (file.exists() && !nib::isRegularFile(path))
+        throw std::runtime_error("cannot read " + quoted(path) + ": not a regular file");
+    if (file.size() > MaxInputSize)
+        throw std::runtime_error("cannot read " + quoted(path) + ": larger than " +
+                                 nib::byteCountText(MaxInputSize).toStdString());
+    QByteArray content;
+    try {
+        content = readDocumentInput(path.toStdString(), o.passwordFile);
+    } catch (const std::exception& e) {
+        // zlib says only "error": say whose and what.
+        if (extension == QLatin1String(".rtc") && std::string(e.what()) == "error")
             throw std::runtime_error("cannot open " + quoted(path) +
-                                     ": wrong password or damaged file");
-        // Every document the editor protects holds at least its RTF header: nothing at all
-        // means the file lacks its document.
-        if (content->isEmpty())
-            throw std::runtime_error("cannot open " + quoted(path) +
-                                     ": the protected file holds no document");
-        return *content;
+                                     ": the compressed document is damaged (zlib: error)");
+        throw;
     }
-    QString reason;
-    const std::optional<QByteArray> bytes = nib::readRegularFile(path, MaxInputSize, &reason);
-    if (!bytes)
-        throw std::runtime_error("cannot read " + quoted(path) + ": " + reason.toStdString());
-    const auto inflated = [&](QByteArrayView compressed) {
-        try {
-            return nib::InflateStream(compressed);
-        } catch (const std::exception& e) {
-            throw std::runtime_error("cannot open " + quoted(path) +
-                                     ": the compressed document is damaged (zlib: " + e.what() +
-                                     ")");
-        }
-    };
-    if (extension == QLatin1String(".rtc")) return inflated(*bytes);
-    if (extension == QLatin1String(".exe")) {
-        const auto compressed = nib::compressedDocumentOf(*bytes);
-        if (!compressed) throw std::runtime_error(quoted(path) + " carries no document");
-        return inflated(*compressed);
-    }
+    // Every document the editor protects holds at least its RTF header: nothing at all
+    // means the file lacks its document.
+    if (extension == QLatin1String(".nib") && content.isEmpty())
+        throw std::runtime_error("cannot open " + quoted(path) +
+                                 ": the protected file holds no document");
     // A package or a binary word-processor file is no text: without its converter it
     // cannot be read.
-    if (bytes->startsWith("PK\x03\x04") ||
-        bytes->startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
+    if (!isOwnForm(extension) &&
+        (content.startsWith("PK\x03\x04") ||
+         content.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))))
         throw std::runtime_error(
             "cannot read " + quoted(path) + ": no converter imports " +
             (extension.isEmpty() ? std::string("such") : extension.toStdString()) + " files");
-    return *bytes;
+    return content;
 }
 
 // Through a temporary file and a rename, saying why a write failed.
@@ -201,7 +188,6 @@ int runConvert(const Args& args) {
     if (o.outdir || o.jobs) return fail("--outdir and --jobs go with --to");
     if (o.operands.size() != 2)
         return fail("usage: nibtool convert [--password-file F] [--new-password-file F] IN OUT");
-    const QString in = QString::fromStdString(o.operands[0]);
     const QString out = QString::fromStdString(o.operands[1]);
 
     // What no converter writes is refused before anything is read: never plain text under
@@ -215,7 +201,7 @@ int runConvert(const Args& args) {
                         outExtension.toStdString() + " files");
     }
 
-    const QByteArray content = readContent(in, o);
+    const QByteArray content = readContent(QString::fromStdString(o.operands[0]), o);
     std::optional<QTextDocument> doc;
     auto document = [&]() -> QTextDocument& {
         if (!doc) {

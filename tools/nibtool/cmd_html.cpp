@@ -1,8 +1,7 @@
 // nibtool html: the editor's document model of a file, as HTML, to inspect what was read.
 #include "Commands.h"
+#include "DocumentInput.h"
 #include "FileIo.h"
-
-#include "richedit/DocumentBytes.h"
 
 #include <QTextDocument>
 
@@ -10,18 +9,19 @@ namespace nibtool {
 namespace {
 
 int runHtml(const Args& args) {
-    if (args.size() != 2) return fail("usage: nibtool html IN OUT");
-    const std::vector<std::uint8_t> bytes = readFile(args[0]);
+    const DocumentArgs a = parseDocumentArgs(args);
+    if (a.operands.size() != 2) return fail("usage: nibtool html [--password-file F] IN OUT");
     QTextDocument doc;
-    nib::readDocumentBytes(doc, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    loadDocumentInput(doc, a.operands[0], a.passwordFile);
     const QByteArray html = doc.toHtml().toUtf8();
-    writeFile(args[1], std::span(reinterpret_cast<const std::uint8_t*>(html.constData()),
-                                 static_cast<std::size_t>(html.size())));
+    writeFile(a.operands[1], std::span(reinterpret_cast<const std::uint8_t*>(html.constData()),
+                                       static_cast<std::size_t>(html.size())));
     return 0;
 }
 
 const CommandRegistrar registrar({"html",
-                                  "  nibtool html IN OUT              write the document model "
+                                  "  nibtool html [--password-file F] IN OUT\n"
+                                  "                                   write the document model "
                                   "read from a file as HTML\n",
                                   runHtml});
 

@@ -1,12 +1,11 @@
 // nibtool print: a document printed to a PDF file by the editor's print engine, with the
 // header, footer and margins the editor would use.
 #include "Commands.h"
-#include "FileIo.h"
+#include "DocumentInput.h"
 
 #include "platform/ProfileFile.h"
 #include "printing/PrintSource.h"
 #include "printing/TRichPrinter.h"
-#include "richedit/DocumentBytes.h"
 
 #include <QFileInfo>
 #include <QPrinter>
@@ -39,21 +38,21 @@ void setUpAsTheEditor(nib::TRichPrinter& engine, const QString& settingsPath) {
 
 int runPrint(const Args& args) {
     QString settings;
+    const DocumentArgs a = parseDocumentArgs(args);
     std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--settings" && i + 1 < args.size())
-            settings = QString::fromStdString(args[++i]);
+    for (std::size_t i = 0; i < a.operands.size(); ++i) {
+        if (a.operands[i] == "--settings" && i + 1 < a.operands.size())
+            settings = QString::fromStdString(a.operands[++i]);
         else
-            files.push_back(args[i]);
+            files.push_back(a.operands[i]);
     }
-    if (files.size() != 2) return fail("usage: nibtool print [--settings nib.ini] IN OUT.pdf");
+    if (files.size() != 2)
+        return fail("usage: nibtool print [--settings nib.ini] [--password-file F] IN OUT.pdf");
     if (!settings.isEmpty() && !QFileInfo::exists(settings))
         return fail("cannot read '" + settings.toStdString() + "': no such file");
 
-    const std::vector<std::uint8_t> bytes = readFile(files[0]);
     QTextDocument document;
-    nib::readDocumentBytes(document,
-                           QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    loadDocumentInput(document, files[0], a.passwordFile);
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -69,11 +68,12 @@ int runPrint(const Args& args) {
     return 0;
 }
 
-const CommandRegistrar registrar({"print",
-                                  "  nibtool print [--settings nib.ini] IN OUT.pdf\n"
-                                  "                                   print a document to PDF "
-                                  "as the editor prints it\n",
-                                  runPrint});
+const CommandRegistrar
+    registrar({"print",
+               "  nibtool print [--settings nib.ini] [--password-file F] IN OUT.pdf\n"
+               "                                   print a document to PDF "
+               "as the editor prints it\n",
+               runPrint});
 
 } // namespace
 } // namespace nibtool

@@ -2,7 +2,8 @@
 #include "Commands.h"
 #include "FileIo.h"
 
-#include "richedit/DocumentBytes.h"
+#include "DocumentInput.h"
+
 #include "richedit/PlainText.h"
 
 #include <QTextDocument>
@@ -13,18 +14,18 @@ namespace nibtool {
 namespace {
 
 int runText(const Args& args) {
-    if (args.size() != 1) return fail("usage: nibtool text FILE");
-    const std::vector<std::uint8_t> bytes = readFile(args[0]);
+    const DocumentArgs a = parseDocumentArgs(args);
+    if (a.operands.size() != 1) return fail("usage: nibtool text [--password-file F] FILE");
     QTextDocument doc;
-    nib::readDocumentBytes(doc, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    const QByteArray text = nib::encodeTextFile(nib::documentDisplayText(doc));
+    loadDocumentInput(doc, a.operands[0], a.passwordFile);
+    const QByteArray text = nib::documentTextOutput(doc);
     std::cout.write(text.constData(), text.size());
-    std::cout << '\n';
-    return 0;
+    return std::cout.flush() ? 0 : 1;
 }
 
 const CommandRegistrar registrar({"text",
-                                  "  nibtool text FILE                print the text the editor "
+                                  "  nibtool text [--password-file F] FILE\n"
+                                  "                                   print the text the editor "
                                   "reads from a file\n",
                                   runText});
 

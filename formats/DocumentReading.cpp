@@ -1,0 +1,34 @@
+#include "formats/DocumentReading.h"
+
+#include "container/TZnStreams.h"
+#include "formats/DocumentFiles.h"
+#include "formats/DocumentForm.h"
+#include "formats/ProtectedDocument.h"
+#include "formats/ViewerExecutable.h"
+#include "formats/ZlibStreams.h"
+
+#include <QFileInfo>
+
+namespace nib {
+
+std::optional<QByteArray> readDocumentFile(const QString& path,
+                                           const std::function<std::string()>& askKey) {
+    const QString suffix = QFileInfo(path).suffix();
+    const DocumentFormInfo* info =
+        suffix.isEmpty() ? nullptr : infoOfExtension(QLatin1Char('.') + suffix);
+    const DocumentForm form = info ? info->form : DocumentForm::PlainText;
+    if (form == DocumentForm::Nib) {
+        // A container of its own: nothing of the document or its key outlives the read.
+        TZnStreams container;
+        container.OnAskForKey = [&](TZnStreams&) { return askKey ? askKey() : std::string(); };
+        return loadProtectedDocument(container, path);
+    }
+    QByteArray bytes = readWholeFile(path);
+    if (form == DocumentForm::Rtc) return InflateStream(bytes);
+    if (form == DocumentForm::Exe)
+        if (const std::optional<QByteArrayView> carried = compressedDocumentOf(bytes))
+            return InflateStream(*carried);
+    return bytes;
+}
+
+} // namespace nib
