@@ -44,6 +44,29 @@ QString converterNotLoadedText(const QString& path, const QString& reason) {
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
+QString converterNotStartedText(const QString& path, bool entryPointMissing) {
+    return QStringLiteral("Le convertisseur %1 ne peut pas démarrer : %2")
+        .arg(QDir::toNativeSeparators(path),
+             entryPointMissing
+                 ? QStringLiteral("la bibliothèque n'a pas de point d'entrée InitConverter32.")
+                 : QStringLiteral("son initialisation a échoué."));
+}
+
+QString wrongFormatText(const QString& fileName, const QString& converterName) {
+    return QStringLiteral("Le fichier %1 n'est pas dans le format du convertisseur « %2 ».")
+        .arg(QDir::toNativeSeparators(fileName), converterName);
+}
+
+QString cannotImportReason() {
+    return QStringLiteral("ce convertisseur ne sait pas importer (point d'entrée "
+                          "ForeignToRtf32 absent).");
+}
+
+QString cannotExportReason() {
+    return QStringLiteral("ce convertisseur ne sait pas exporter (point d'entrée "
+                          "RtfToForeign32 absent).");
+}
+
 QString importFailedText(const QString& fileName, const QString& reason) {
     return QStringLiteral("L'importation de %1 a échoué : %2")
         .arg(QDir::toNativeSeparators(fileName), reason);

@@ -1,5 +1,5 @@
 #pragma once
-// What the user is told when a conversion fails.
+// What the user is told when a conversion fails: always the file and the reason, in French.
 
 #include "converters/ConverterApi.h"
 
@@ -7,16 +7,17 @@
 
 namespace nib {
 
-// The texts the converter commands have always shown, kept word for word.
-inline const QString InitFailedText = QStringLiteral("Please report: InitConverter failed");
-inline const QString WrongFormatText = QStringLiteral("Not the correct file format");
-inline const QString CannotExportText = QStringLiteral("Coult not export document");
-
 // The reason for a converter's result code, in French.
 QString converterErrorReason(FCE code);
 QString converterNotFoundText(const QString& converterName);
 QString converterNotLoadedText(const QString& path, const QString& reason);
+// The library has no InitConverter32, or it refused to start.
+QString converterNotStartedText(const QString& path, bool entryPointMissing);
+QString wrongFormatText(const QString& fileName, const QString& converterName);
 QString importFailedText(const QString& fileName, const QString& reason);
 QString exportFailedText(const QString& fileName, const QString& reason);
+// The converter lacks the direction's entry point.
+QString cannotImportReason();
+QString cannotExportReason();
 
 } // namespace nib

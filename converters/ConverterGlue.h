@@ -1,45 +1,48 @@
 #pragma once
-// Loading a converter library and driving it: the import and export call sequences and the
-// two callbacks through which the RTF crosses, 4096 bytes at a time. One converter is
-// loaded at a time and one conversion runs at a time, on the user-interface thread.
+// Import and export through the text converters. Each conversion runs in the converter
+// host, a process of its own (see ConverterHostClient.h), speaking the same calls and
+// 4096-byte buffers over a pipe: a library that crashes, hangs or exhausts memory is
+// reported, and the editor and its pages live on. A conversion that takes a while shows
+// a progress window with a cancel button.
 
-#include "converters/ConverterApi.h"
 #include "converters/ConverterDiscovery.h"
+#include "converters/ConverterHostClient.h"
 
 #include <QByteArray>
 #include <QString>
-
-class QLibrary;
-class QWidget;
 
 namespace nib {
 
 class TRichEdit98;
 
-inline constexpr int32_t TransferSize = 4096;
+// The outcome of a conversion driven without a window (nibtool): ok, or the message.
+struct ConversionResult {
+    bool ok = false;
+    bool cancelled = false;
+    QString message; // French: names the file and the reason
+    QByteArray rtf;  // import
+};
 
-// Resolves the name and loads its library in place of the one loaded before. Null when no
-// library was loaded; failure then says why, when it is given.
-QLibrary* LoadConverter(const QString& converterName, ConverterDirection direction,
-                        QString* failure = nullptr);
-// Whether the loaded converter initialises and accepts the file; says so when it does not
-// initialise.
-bool CheckConverterFormat(const QString& fileName, QWidget* window = nullptr);
-// Reads the foreign file into the editor, replacing its content.
+// The converter's library path for the name, or empty with the message.
+QString ResolveConverter(const QString& converterName, ConverterDirection direction,
+                         QString* failure);
+// The conversions themselves, with nothing shown.
+ConversionResult ImportFileToRtf(const QString& fileName, const QString& converterName,
+                                 ConverterHostCall& call);
+ConversionResult ExportRtfToFile(const QByteArray& rtf, const QString& fileName,
+                                 const QString& converterName, ConverterHostCall& call);
+
+// Reads the foreign file into the editor, replacing its content; says why when it fails.
 bool ImportWithConverter(const QString& fileName, const QString& converterName,
                          TRichEdit98& editor);
 // Writes the editor's document to the foreign file; the editor's selection is kept.
 bool ExportWithConverter(const QString& fileName, const QString& converterName,
                          TRichEdit98& editor);
 
-// The callbacks handed to the converter.
-int32_t ImportRtfOut(int32_t count, int32_t percentDone);
-int32_t ExportRtfIn(int32_t count, int32_t percentDone);
-
 // The whole document as the editor streams it out in RTF.
 QByteArray GetEditorRtf(const TRichEdit98& editor);
 
-// Releases the loaded library; also done when the application ends.
+// Nothing stays loaded in the editor's process: kept for callers that release at exit.
 void UnloadConverter();
 
 } // namespace nib

@@ -2,8 +2,10 @@
 
 #include "platform/Errors.h"
 #include "platform/ProfileText.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -21,9 +23,10 @@ QString decode(const QByteArray& bytes) {
 } // namespace
 
 ProfileText ProfileFile::load() const {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) return ProfileText();
-    return ProfileText(decode(file.readAll()));
+    // Anything but a regular file within the bound (a FIFO, a device, a huge file) reads as
+    // a missing file: the defaults, at once.
+    const std::optional<QByteArray> bytes = readRegularFile(path_, maxFileSize);
+    return bytes ? ProfileText(decode(*bytes)) : ProfileText();
 }
 
 void ProfileFile::store(const ProfileText& text) {
@@ -34,6 +37,8 @@ void ProfileFile::store(const ProfileText& text) {
     // rename below would otherwise replace it.
     if (QFile::exists(path_) && !(QFile::permissions(path_) & QFileDevice::WriteOwner))
         throw refused();
+    // Nor is a FIFO or a device put aside for a file of ours.
+    if (QFileInfo::exists(path_) && !isRegularFile(path_)) throw refused();
     // Through a temporary file and a rename, so a failed write never leaves half a file.
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.text().toUtf8()) < 0 || !file.commit())

@@ -29,6 +29,8 @@ public:
     void eraseSection(const QString& section);
 
     static constexpr int maxStringLength = 2047;
+    // A larger file is not a settings file of ours: it reads as missing.
+    static constexpr qint64 maxFileSize = 1024 * 1024;
 
 private:
     ProfileText load() const;

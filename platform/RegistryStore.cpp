@@ -1,5 +1,7 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,10 +18,14 @@ RegistryLocations& current() {
     return locations;
 }
 
+// Far beyond any real hive; anything but a regular file within it reads as missing, so
+// that a FIFO or a device named as a hive cannot block or exhaust the program.
+constexpr qint64 MaxHiveSize = 1024 * 1024;
+
 RegistryTree loadFile(const QString& path) {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
-    return parseRegistryText(f.readAll());
+    if (path.isEmpty()) return {};
+    const std::optional<QByteArray> bytes = readRegularFile(path, MaxHiveSize);
+    return bytes ? parseRegistryText(*bytes) : RegistryTree{};
 }
 
 bool isBelow(const QString& path, const QString& parent) {

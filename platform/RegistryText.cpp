@@ -120,16 +120,25 @@ QString canonicalKeyPath(const QString& path) {
     return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
 }
 
+const RegistryKey* RegistryTree::indexed(const QString& canonicalPath) const {
+    if (index_.size() != qsizetype(keys.size())) {
+        index_.clear();
+        for (qsizetype i = qsizetype(keys.size()) - 1; i >= 0; --i) // the first of equals wins
+            index_.insert(keys[size_t(i)].path.toCaseFolded(), i);
+    }
+    const auto it = index_.constFind(canonicalPath.toCaseFolded());
+    return it == index_.constEnd() ? nullptr : &keys[size_t(*it)];
+}
+
 const RegistryKey* RegistryTree::find(const QString& path) const {
-    const QString p = canonicalKeyPath(path);
-    for (const RegistryKey& k : keys)
-        if (sameName(k.path, p)) return &k;
-    return nullptr;
+    return indexed(canonicalKeyPath(path));
 }
 
 RegistryKey& RegistryTree::findOrAdd(const QString& path) {
-    if (const RegistryKey* k = find(path)) return const_cast<RegistryKey&>(*k);
-    keys.push_back(RegistryKey{canonicalKeyPath(path), {}});
+    const QString p = canonicalKeyPath(path);
+    if (const RegistryKey* k = indexed(p)) return const_cast<RegistryKey&>(*k);
+    keys.push_back(RegistryKey{p, {}});
+    index_.insert(p.toCaseFolded(), qsizetype(keys.size()) - 1);
     return keys.back();
 }
 
@@ -159,6 +168,8 @@ void setValue(RegistryKey& key, const QString& name, const RegistryValue& value)
 RegistryTree parseRegistryText(const QByteArray& text) {
     RegistryTree tree;
     RegistryKey* current = nullptr;
+    // Value positions by key and case-folded name, so that many values load in linear time.
+    QHash<std::pair<const RegistryKey*, QString>, size_t> values;
     for (const QString& raw : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
@@ -171,7 +182,14 @@ RegistryTree parseRegistryText(const QByteArray& text) {
         }
         QString name;
         RegistryValue value;
-        if (current && parseValueLine(line, name, value)) setValue(*current, name, value);
+        if (!current || !parseValueLine(line, name, value)) continue;
+        const std::pair<const RegistryKey*, QString> id{current, name.toCaseFolded()};
+        if (const auto it = values.constFind(id); it != values.constEnd()) {
+            current->values[*it].second = value;
+        } else {
+            values.insert(id, current->values.size());
+            current->values.emplace_back(name, value);
+        }
     }
     return tree;
 }

@@ -10,6 +10,7 @@
 // Key paths and value names compare without regard to case, as the registry does.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <deque>
@@ -43,6 +44,12 @@ struct RegistryTree {
     RegistryKey& findOrAdd(const QString& path);
     // Adds the keys and values of other that this tree does not hold yet.
     void mergeMissing(const RegistryTree& other);
+
+private:
+    // Key positions by case-folded path, so that a file of many keys loads in linear time;
+    // rebuilt whenever keys were added behind its back.
+    mutable QHash<QString, qsizetype> index_;
+    const RegistryKey* indexed(const QString& canonicalPath) const;
 };
 
 // "\A\\B\" -> "A\B": how a path given by a caller is looked up.

@@ -8,6 +8,7 @@
 #include "workspace/TPageControl.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace nib::test {
@@ -70,7 +71,7 @@ TEST_F(ConverterCommandsTest, FailedImportLeavesAnEmptyPageAfterItsMessage) {
     const QString file = temp.write("autre.tst", "{\\rtf1 pas pour moi}");
     prompter().then(Answer::file_(file, 1)).then(Answer::button_(ButtonOk));
     f().Importer1Click();
-    EXPECT_EQ(prompter().messages(), QStringList{WrongFormatText});
+    EXPECT_EQ(prompter().messages(), QStringList{wrongFormatText(file, "Test")});
     ASSERT_EQ(pages().pageCount(), 2);
     EXPECT_EQ(pages().activeCaption(), "autre.tst");
     EXPECT_EQ(f().activeEditor()->text(), "");
@@ -109,9 +110,10 @@ TEST_F(ConverterCommandsTest, ExportWritesACopyAndThePageKeepsItsOwnFile) {
 
 TEST_F(ConverterCommandsTest, FailedExportLeavesThePageAsItWas) {
     QTest::keyClicks(f().activeEditor(), "Texte");
-    prompter().then(Answer::file_(temp.path("sortie.doc"), 2)).then(Answer::button_(ButtonOk));
+    const QString target = temp.path("sortie.doc");
+    prompter().then(Answer::file_(target, 2)).then(Answer::button_(ButtonOk));
     f().Exporter1Click();
-    EXPECT_EQ(prompter().messages(), QStringList{CannotExportText});
+    EXPECT_EQ(prompter().messages(), QStringList{exportFailedText(target, cannotExportReason())});
     EXPECT_EQ(pages().activeCaption(), "sans titre1*");
     EXPECT_EQ(pages().activePage()->hint(), "sans titre1");
     EXPECT_TRUE(f().activeEditor()->modified());
@@ -145,7 +147,8 @@ TEST_F(ConverterCommandsTest, ShippedConvertersWorkFromTheMenus) {
     f().Exporter1Click();
     EXPECT_EQ(pages().activeCaption(), "notes.md");
     const QString html = QString::fromUtf8(temp.read("notes.html"));
-    EXPECT_TRUE(html.contains("font-weight:700;\">gras</span>")) << html.toStdString();
+    EXPECT_TRUE(html.contains(QRegularExpression("<strong>(<span[^>]*>)?gras<")))
+        << html.toStdString();
     EXPECT_EQ(prompter().messages(), QStringList{});
 }
 

@@ -6,7 +6,14 @@
 #include "tests/converters/ConverterTestSupport.h"
 #include "tests/support/GuiTest.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 namespace nib {
 namespace {
@@ -100,20 +107,26 @@ struct FailureCase {
 
 TEST_F(ConverterGlueTest, EveryFailureReturnsFalseWithItsMessages) {
     const auto none = [](TestConverterControl&) {};
+    const QString file = temp.write("doc.tst", "{\\rtf1 importé}");
+    const QString target = temp.path("out.tst");
     const std::vector<FailureCase> cases = {
         {"import, unknown name", true, "Inconnu", none, {converterNotFoundText("Inconnu")}},
         {"import, library does not load", true, "Cassé", none, {"*"}},
-        {"import, no InitConverter32", true, "Sans init", none, {InitFailedText, WrongFormatText}},
+        {"import, no InitConverter32",
+         true,
+         "Sans init",
+         none,
+         {converterNotStartedText(TEST_CONVERTER_NOINIT, true)}},
         {"import, InitConverter32 returns 0",
          true,
          "Test",
          [](TestConverterControl& c) { c.initResult = 0; },
-         {InitFailedText, WrongFormatText}},
+         {converterNotStartedText(TEST_CONVERTER_FULL, false)}},
         {"import, not the converter's format",
          true,
          "Test",
          [](TestConverterControl& c) { c.formatResult = 0; },
-         {WrongFormatText}},
+         {wrongFormatText(file, "Test")}},
         {"import, no ForeignToRtf32", true, "Sans import", none, {"*"}},
         {"import, ForeignToRtf32 fails",
          true,
@@ -126,20 +139,27 @@ TEST_F(ConverterGlueTest, EveryFailureReturnsFalseWithItsMessages) {
          [](TestConverterControl& c) { c.importResult = fceUserCancel; },
          {}},
         {"export, unknown name", false, "Inconnu", none, {converterNotFoundText("Inconnu")}},
-        {"export, no InitConverter32", false, "Sans init", none, {InitFailedText}},
+        {"export, no InitConverter32",
+         false,
+         "Sans init",
+         none,
+         {converterNotStartedText(TEST_CONVERTER_NOINIT, true)}},
         {"export, InitConverter32 returns 0",
          false,
          "Test",
          [](TestConverterControl& c) { c.initResult = 0; },
-         {InitFailedText}},
-        {"export, no RtfToForeign32", false, "Sans export", none, {CannotExportText}},
+         {converterNotStartedText(TEST_CONVERTER_FULL, false)}},
+        {"export, no RtfToForeign32",
+         false,
+         "Sans export",
+         none,
+         {exportFailedText(target, cannotExportReason())}},
         {"export, RtfToForeign32 fails",
          false,
          "Test",
          [](TestConverterControl& c) { c.exportResult = fceDiskFull; },
          {"*"}},
     };
-    const QString file = temp.write("doc.tst", "{\\rtf1 importé}");
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.title);
         for (const char* path : {TEST_CONVERTER_FULL, TEST_CONVERTER_NOINIT,
@@ -152,7 +172,7 @@ TEST_F(ConverterGlueTest, EveryFailureReturnsFalseWithItsMessages) {
         editor().setModified(true);
 
         const bool ok = c.import ? ImportWithConverter(file, c.converter, editor())
-                                 : ExportWithConverter(temp.path("out.tst"), c.converter, editor());
+                                 : ExportWithConverter(target, c.converter, editor());
         EXPECT_FALSE(ok);
         const QStringList shown = prompter().messages();
         ASSERT_EQ(shown.size(), c.messages.size()) << shown.join(" / ").toStdString();
@@ -166,6 +186,99 @@ TEST_F(ConverterGlueTest, EveryFailureReturnsFalseWithItsMessages) {
         EXPECT_TRUE(editor().modified());
     }
     prompter().answers.clear();
+}
+
+// Converter libraries that crash, hang, exhaust memory, chatter on their output, deliver
+// too much, are cut short or are no file at all: each costs only its own conversion, with
+// a message that names the file and says why; the editor and its document live on.
+TEST_F(ConverterGlueTest, MisbehavingConvertersCostOnlyTheirConversion) {
+    QFile::copy(Full, temp.path("cut.so"));
+    QFile(temp.path("cut.so")).resize(6000);
+    ASSERT_EQ(mkfifo(QFile::encodeName(temp.path("fifo.so")).constData(), 0600), 0);
+    const std::vector<test::ConverterEntry> entries = {
+        {"full", "Test", TEST_CONVERTER_FULL},
+        {"cut", "Coupé", temp.path("cut.so")},
+        {"fifo", "Tube", temp.path("fifo.so")},
+    };
+    registry.use(
+        temp.write("machine.ini",
+                   test::TestRegistry::convertersText(ConverterDirection::Import, entries) +
+                       test::TestRegistry::convertersText(ConverterDirection::Export, entries)));
+    const ConverterLimits before = setConverterLimits({2000, 300 << 20, 512 << 20});
+    const QString file = temp.write("doc.tst", "{\\rtf1 importé}");
+    const QString target = temp.path("out.tst");
+
+    const struct {
+        const char* title;
+        bool import;
+        QString converter;
+        TestMisbehaviour misbehave;
+        qint64 maxRtf;
+        QString says; // part of the message
+    } cases[] = {
+        {"import, the converter crashes", true, "Test", TestCrashes, 512 << 20, "brutalement"},
+        {"export, the converter crashes", false, "Test", TestCrashes, 512 << 20, "brutalement"},
+        {"import, the converter hangs", true, "Test", TestHangs, 512 << 20, "2 secondes"},
+        {"export, the converter hangs", false, "Test", TestHangs, 512 << 20, "2 secondes"},
+        {"import, memory runs out", true, "Test", TestExhaustsMemory, 512 << 20, "mémoire"},
+        {"import, more than allowed", true, "Test", TestBehaves, 10, "dépasse 10 octets"},
+        {"import, a library cut short", true, "Coupé", TestBehaves, 512 << 20, "cut.so"},
+        {"import, a FIFO as library", true, "Tube", TestBehaves, 512 << 20, "fichier ordinaire"},
+        {"export, a FIFO as library", false, "Tube", TestBehaves, 512 << 20, "fichier ordinaire"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        resetControl(Full)->misbehave = c.misbehave;
+        setConverterLimits({2000, 300 << 20, c.maxRtf});
+        prompter().asked.clear();
+        prompter().then(test::Answer::button_(ButtonOk));
+        editor().setPlainText("ancien contenu");
+        editor().setModified(true);
+        const bool ok = c.import ? ImportWithConverter(file, c.converter, editor())
+                                 : ExportWithConverter(target, c.converter, editor());
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(prompter().messages().size(), 1);
+        const QString shown = prompter().messages()[0];
+        EXPECT_TRUE(shown.contains(c.says)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.converter == "Test" ? (c.import ? file : target)
+                                                         : QStringLiteral(".so")))
+            << shown.toStdString();
+        EXPECT_EQ(editor().text(), "ancien contenu");
+        EXPECT_TRUE(editor().modified());
+    }
+
+    // What a converter prints is not taken for what it delivers.
+    resetControl(Full)->misbehave = TestPrints;
+    prompter().asked.clear();
+    ASSERT_TRUE(ImportWithConverter(file, "Test", editor()));
+    EXPECT_TRUE(editor().text().startsWith("import"));
+    EXPECT_TRUE(prompter().asked.empty());
+    setConverterLimits(before);
+}
+
+TEST_F(ConverterGlueTest, CancelInTheProgressWindowEndsAHungConversionSilently) {
+    const ConverterLimits before = setConverterLimits({60000, 300 << 20, 512 << 20});
+    resetControl(Full)->misbehave = TestHangs;
+    bool cancelled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w);
+                progress && progress->isVisible() && !cancelled) {
+                cancelled = true;
+                progress->findChild<QPushButton*>()->click();
+            }
+    });
+    poll.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    const QString file = temp.write("doc.tst", "{\\rtf1 importé}");
+    EXPECT_FALSE(ImportWithConverter(file, "Test", editor()));
+    EXPECT_TRUE(cancelled);
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_TRUE(prompter().asked.empty());
+    EXPECT_EQ(editor().text(), "ancien contenu");
+    setConverterLimits(before);
 }
 
 } // namespace

@@ -9,7 +9,15 @@
 
 #include <QFile>
 
-#include <dlfcn.h>
+#include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
 
 #include <vector>
 
@@ -58,20 +66,39 @@ private:
     RegistryLocations previous_ = registryLocations();
 };
 
-// The control block of a test converter. The tests hold their own reference to the library,
-// so that it stays mapped, and its block the same, while the editor loads and unloads it.
+// The control block of a test converter variant: a file mapped both here and in the
+// converter host that loads the variant, found there through the environment.
 inline TestConverterControl* controlOf(const QString& path) {
-    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW);
-    auto fn = library ? reinterpret_cast<PFN_TestConverterControl>(
-                            dlsym(library, "TestConverterControlBlock"))
-                      : nullptr;
-    return fn ? fn() : nullptr;
+    static std::map<QString, TestConverterControl*> blocks;
+    static const QByteArray dir = [] {
+        QByteArray d = QFile::encodeName(QDir::tempPath()) + "/nib-test-converter-" +
+                       QByteArray::number(qint64(getpid()));
+        mkdir(d.constData(), 0700);
+        setenv(TEST_CONVERTER_CONTROL_DIR, d.constData(), 1);
+        static const struct Cleanup {
+            QByteArray folder;
+            ~Cleanup() { QDir(QFile::decodeName(folder)).removeRecursively(); }
+        } cleanup{d};
+        return d;
+    }();
+    const QString variant =
+        QFileInfo(path).completeBaseName().section(QStringLiteral("nib_test_converter_"), 1);
+    if (variant.isEmpty()) return nullptr;
+    if (auto it = blocks.find(variant); it != blocks.end()) return it->second;
+    const QByteArray file = dir + "/" + QFile::encodeName(variant) + ".ctl";
+    const int fd = open(file.constData(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || ftruncate(fd, sizeof(TestConverterControl)) != 0) return nullptr;
+    void* p =
+        mmap(nullptr, sizeof(TestConverterControl), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    if (p == MAP_FAILED) return nullptr;
+    return blocks[variant] = static_cast<TestConverterControl*>(p);
 }
 
 // Sets results back to success.
 inline TestConverterControl* resetControl(const QString& path) {
     TestConverterControl* c = controlOf(path);
-    if (c) *c = TestConverterControl{1, 1, 0, 0, {}, {}, {}, 0, 0, 0};
+    if (c) *c = TestConverterControl{1, 1, 0, 0, 0, {}, {}, {}, 0, 0, 0};
     return c;
 }
 

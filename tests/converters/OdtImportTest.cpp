@@ -177,6 +177,13 @@ TEST_F(OdtImportTest, ReadsTextStylesListsAndLinksAsSuitesWriteThem) {
     EXPECT_TRUE(prompter().asked.empty());
 }
 
+// The package with one byte of its stored text changed, its checksum left as it was.
+QByteArray flipped(QByteArray package, const QByteArray& from, const QByteArray& to) {
+    const qsizetype at = package.indexOf(from);
+    package[at + from.size() - 1] = to.back();
+    return package;
+}
+
 TEST_F(OdtImportTest, DamagedPackagesAreRefusedWithAMessage) {
     const QByteArray good = package("<text:p>Bonjour</text:p>");
     const QByteArray mimetypeOnly =
@@ -184,13 +191,13 @@ TEST_F(OdtImportTest, DamagedPackagesAreRefusedWithAMessage) {
     const struct {
         const char* title;
         QByteArray bytes;
-        QString message; // the first message shown
+        QString message; // the first message shown; empty: one that names the file
     } cases[] = {
-        {"plain text named .odt", "Bonjour", WrongFormatText},
+        {"plain text named .odt", "Bonjour", ""},
         {"a spreadsheet",
-         storedZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}}),
-         WrongFormatText},
-        {"cut short", good.left(good.size() / 2), WrongFormatText},
+         storedZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}}), ""},
+        {"cut short", good.left(good.size() / 2), ""},
+        {"one byte of the text changed", flipped(good, "Bonjour", "Bonjoure"), ""},
         {"no content", mimetypeOnly, ""},
         {"content that is not XML",
          storedZip({{"mimetype", "application/vnd.oasis.opendocument.text"},

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace nib {
 namespace {
 
@@ -98,6 +102,31 @@ TEST_F(RegistryStoreTest, UnwritableUserFileRaisesTheRegistryError) {
     temp.write("user", "a file where the folder should be");
     Registry hkcu(RegistryRoot::CurrentUser, where());
     EXPECT_THROW(hkcu.writeString("A", "B", "C"), RegistryError);
+}
+
+// A hive that is a FIFO or a device would block or exhaust the program: it reads as
+// missing; many keys and values load in linear time.
+TEST_F(RegistryStoreTest, HivesAreReadOnlyFromRegularFilesWithinTheirBound) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(temp.path("system.ini")).constData(), 0600), 0);
+    for (const QString& beside : {QStringLiteral("/dev/zero"), temp.path("beside.ini")}) {
+        temp.write("beside.ini", "[A]\n\"x\"=\"1\"\n");
+        const Registry hklm(RegistryRoot::LocalMachine,
+                            {temp.path("user.ini"), {temp.path("system.ini"), beside}});
+        EXPECT_EQ(hklm.readString("A", "x"),
+                  beside.startsWith("/dev") ? std::nullopt : std::optional(QString("1")));
+    }
+    QByteArray many;
+    for (int i = 0; i < 20000; ++i)
+        many += "[K\\" + QByteArray::number(i) + "]\n\"v\"=\"" + QByteArray::number(i) + "\"\n";
+    many += "[Big]\n";
+    for (int i = 0; i < 20000; ++i)
+        many += "\"n" + QByteArray::number(i) + "\"=\"" + QByteArray::number(i) + "\"\n";
+    many += "\"N5\"=\"last\"\n"; // names are compared without regard to case
+    const RegistryTree tree = parseRegistryText(many);
+    ASSERT_EQ(tree.keys.size(), 20001u);
+    EXPECT_EQ(tree.find("k\\19999")->values.front().second.text, "19999");
+    EXPECT_EQ(tree.find("BIG")->values.size(), 20000u);
+    EXPECT_EQ(findValue(*tree.find("Big"), "n5")->text, "last");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "richedit/TRichEdit98.h"
 #include "tests/converters/ShippedConvertersFixture.h"
 
+#include <QImage>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -39,7 +41,8 @@ TEST_F(ShippedConvertersTest, RoundTripsKeepTextAndFormatting) {
         const char* file;
     } cases[] = {{"Page HTML", "aller-retour.html"},
                  {"Markdown", "aller-retour.md"},
-                 {"Texte OpenDocument", "aller-retour.odt"}};
+                 {"Texte OpenDocument", "aller-retour.odt"},
+                 {"Document Word", "aller-retour.docx"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.converter);
         TRichEdit98 source;
@@ -130,6 +133,69 @@ TEST_F(ShippedConvertersTest, OpenDocumentExportWritesAnOdfPackage) {
     const QByteArray odt = temp.read("doc.odt");
     EXPECT_TRUE(odt.startsWith("PK\x03\x04"));
     EXPECT_TRUE(odt.contains("application/vnd.oasis.opendocument.text"));
+}
+
+// What the editor holds after an import comes back from RTF: the exports find its headings
+// again, and keep its lists, tables, links and pictures.
+TEST_F(ShippedConvertersTest, HtmlAndMarkdownExportsKeepTheDocumentsStructure) {
+    QImage red(6, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(temp.path("rouge.png"), "PNG");
+    const QString page = temp.write(
+        "source.html",
+        "<h1>Titre du document</h1><p>Du texte et un <a href=\"https://exemple.org/page\">lien"
+        "</a>.</p><ul><li>un</li><li>deux</li></ul><ol><li>premier</li><li>second</li></ol>"
+        "<table><tr><td>A1</td><td>B1</td></tr><tr><td>A2</td><td>B2</td></tr></table>"
+        "<p>image <img src=\"rouge.png\"> fin</p>");
+    TRichEdit98 source;
+    ASSERT_TRUE(ImportWithConverter(page, "Page HTML", source));
+
+    ASSERT_TRUE(ExportWithConverter(temp.path("page.html"), "Page HTML", source));
+    const QString html = QString::fromUtf8(temp.read("page.html"));
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>\n<html>")) << html.left(100).toStdString();
+    for (const char* part :
+         {"<meta charset=\"utf-8\">", "<h1>", "<ul>\n<li>", "<ol>\n<li>", "<table>", "<td>",
+          "<a href=\"https://exemple.org/page\">", "<img src=\"data:image/png;base64,"})
+        EXPECT_TRUE(html.contains(part)) << part;
+    // Every element opened is closed, in order.
+    QStringList open;
+    static const QRegularExpression tag(
+        "<(/?)(h[1-6]|p|ul|ol|li|table|tr|td|a|strong|em|span)[ >]");
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).isEmpty()) {
+            open << m.captured(2);
+        } else {
+            ASSERT_FALSE(open.isEmpty()) << m.captured(0).toStdString();
+            EXPECT_EQ(open.takeLast(), m.captured(2));
+        }
+    }
+    EXPECT_TRUE(open.isEmpty()) << open.join(' ').toStdString();
+
+    ASSERT_TRUE(ExportWithConverter(temp.path("notes.md"), "Markdown", source));
+    const QString md = QString::fromUtf8(temp.read("notes.md"));
+    for (const char* part :
+         {"# Titre du document\n", "[lien](<https://exemple.org/page>)", "- un\n- deux",
+          "1. premier\n2. second", "| A1 | B1 |\n| --- | --- |", "![image](data:image/png;base64,"})
+        EXPECT_TRUE(md.contains(part)) << part << "\n" << md.left(400).toStdString();
+
+    // Both read back with their words and their picture.
+    for (const auto& [file, converter] :
+         {std::pair{"page.html", "Page HTML"}, std::pair{"notes.md", "Markdown"}}) {
+        SCOPED_TRACE(file);
+        TRichEdit98 back;
+        ASSERT_TRUE(ImportWithConverter(temp.path(file), converter, back));
+        const QString text = back.document()->toPlainText().simplified();
+        EXPECT_TRUE(text.startsWith("Titre du document Du texte et un lien. un deux premier "
+                                    "second A1 B1 A2 B2"))
+            << text.toStdString();
+        int pictures = 0;
+        for (QTextBlock b = back.document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                pictures += it.fragment().charFormat().isImageFormat();
+        EXPECT_EQ(pictures, 1);
+    }
+    EXPECT_TRUE(prompter().asked.empty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The Word converter needs the office suite: with one it converts, without one it says so.
+#include "converters/ConversionMessages.h"
 #include "converters/ConverterGlue.h"
 #include "richedit/TRichEdit98.h"
 #include "tests/converters/ShippedConvertersFixture.h"
@@ -49,7 +50,8 @@ TEST_F(WordConverterTest, FilesOfAnotherKindAreRefused) {
     const QString text = temp.write("faux.doc", "just some text, not a word document");
     prompter().then(test::Answer::button_(ButtonOk));
     EXPECT_FALSE(ImportWithConverter(text, "Document Word (suite bureautique)", editor));
-    EXPECT_EQ(prompter().messages(), QStringList{"Not the correct file format"});
+    EXPECT_EQ(prompter().messages(),
+              QStringList{wrongFormatText(text, "Document Word (suite bureautique)")});
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
 using namespace nib;
 
 namespace {
@@ -181,6 +185,31 @@ TEST_F(ProfileFileTest, AFileInAnEightBitCodePageStillReads) {
                                           "diteur\n");
     EXPECT_EQ(ProfileFile(path).readString(QStringLiteral("editor"), QStringLiteral("titre"), {}),
               QStringLiteral("Éditeur"));
+}
+
+// A settings file that is a FIFO, a device or far too large would block or exhaust the
+// start: it reads as missing, at once; writing never puts a file of ours in its place.
+TEST_F(ProfileFileTest, OnlyARegularFileWithinItsBoundIsRead) {
+    const QString fifo = temp.path(QStringLiteral("tube.ini"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray huge = "[user]\nsbar=0\n";
+    huge += "junk=" + QByteArray(ProfileFile::maxFileSize, 'x') + "\n";
+    const QString tooLarge = temp.write(QStringLiteral("huge.ini"), huge);
+    for (const QString& p : {fifo, QStringLiteral("/dev/zero"), temp.path(QString()), tooLarge}) {
+        SCOPED_TRACE(p.toStdString());
+        const ProfileFile f(p);
+        EXPECT_TRUE(f.readBool(QStringLiteral("user"), QStringLiteral("sbar"), true));
+        EXPECT_TRUE(f.readSectionEntries(QStringLiteral("user")).isEmpty());
+    }
+    ProfileFile toFifo(fifo);
+    EXPECT_THROW(toFifo.writeBool(QStringLiteral("user"), QStringLiteral("sbar"), false), NibError);
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+
+    // A long line within the bound still reads.
+    const QString longLine = temp.write(QStringLiteral("long.ini"),
+                                        "[user]\ntitre=" + QByteArray(500000, 'a') + "\nsbar=0\n");
+    EXPECT_FALSE(
+        ProfileFile(longLine).readBool(QStringLiteral("user"), QStringLiteral("sbar"), true));
 }
 
 } // namespace

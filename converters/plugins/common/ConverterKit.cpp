@@ -1,10 +1,15 @@
 #include "converters/plugins/common/ConverterKit.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -78,11 +83,49 @@ FCE rtfToForeign(HGLOBAL file, HGLOBAL buffer, PFN_RTF in, FromRtfFn fromRtf) {
     });
 }
 
+ImportedDocument::ImportedDocument(const QString& sourcePath) {
+    // Relative links are resolved against the file's folder, not the working folder.
+    setMetaInformation(QTextDocument::DocumentUrl,
+                       QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteFilePath()).toString());
+}
+
+// "data:image/png;base64,...": the picture carried in the page itself.
+std::optional<QByteArray> dataUrlBytes(const QString& all) {
+    const qsizetype comma = all.indexOf(QLatin1Char(','));
+    if (comma < 0 || all.size() - comma > MaxPictureSize * 4 / 3 + 4) return std::nullopt;
+    const QByteArray payload = all.mid(comma + 1).toLatin1();
+    if (all.left(comma).endsWith(QLatin1String(";base64")))
+        return QByteArray::fromBase64(QByteArray::fromPercentEncoding(payload));
+    return QByteArray::fromPercentEncoding(payload);
+}
+
+QVariant ImportedDocument::loadResource(int type, const QUrl& name) {
+    if (name.scheme() == QLatin1String("data")) {
+        const std::optional<QByteArray> bytes = dataUrlBytes(name.toString(QUrl::FullyEncoded));
+        QImage image;
+        if (type != QTextDocument::ImageResource || !bytes || !image.loadFromData(*bytes))
+            return {};
+        return image;
+    }
+    const QUrl base(metaInformation(QTextDocument::DocumentUrl));
+    const QUrl url = name.isRelative() ? base.resolved(name) : name;
+    if (!url.isLocalFile() && !url.scheme().isEmpty()) return {};
+    const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    const std::optional<QByteArray> bytes = readRegularFile(path, MaxPictureSize);
+    if (!bytes) return {};
+    if (type == QTextDocument::ImageResource) {
+        QImage image;
+        if (!image.loadFromData(*bytes)) return {};
+        return image;
+    }
+    return *bytes;
+}
+
 bool readFile(const QString& path, QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    std::optional<QByteArray> read = readRegularFile(path, MaxInputSize);
+    if (!read) return false;
+    bytes = std::move(*read);
+    return true;
 }
 
 FCE writeFile(const QString& path, const QByteArray& bytes) {
@@ -93,6 +136,7 @@ FCE writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool looksLikeText(const QString& path) {
+    if (!isRegularFile(path)) return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     return !f.read(4096).contains('\0');

@@ -10,8 +10,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextDocument>
 
-class QTextDocument;
+#include <optional>
 
 namespace nib::convkit {
 
@@ -27,7 +28,27 @@ FCE isFormatCorrect(HGLOBAL file, AcceptsFn accepts);
 FCE foreignToRtf(HGLOBAL file, HGLOBAL buffer, PFN_RTF out, ToRtfFn toRtf);
 FCE rtfToForeign(HGLOBAL file, HGLOBAL buffer, PFN_RTF in, FromRtfFn fromRtf);
 
+// What an importer reads at most: a larger file is refused rather than expanded.
+inline constexpr qint64 MaxInputSize = qint64(512) * 1024 * 1024;
+// A linked picture larger than this is left out.
+inline constexpr qint64 MaxPictureSize = qint64(64) * 1024 * 1024;
+
+// A document being imported from a file: pictures it links to are read from regular files
+// only, beside the file or where the link says, within MaxPictureSize; nothing is fetched
+// from the network.
+class ImportedDocument : public QTextDocument {
+public:
+    explicit ImportedDocument(const QString& sourcePath);
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+};
+
+// The bytes a "data:" URL carries, within MaxPictureSize.
+std::optional<QByteArray> dataUrlBytes(const QString& url);
+
 // Helpers of the formats.
+// The whole file, when it is a regular file within MaxInputSize.
 bool readFile(const QString& path, QByteArray& bytes);
 // Writes through a temporary file, so that a failed export leaves the old file whole.
 FCE writeFile(const QString& path, const QByteArray& bytes);

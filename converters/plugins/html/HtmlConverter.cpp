@@ -1,8 +1,11 @@
 // HTML documents, both ways.
 #include "converters/plugins/common/ConverterKit.h"
+#include "converters/plugins/common/InferredHeadings.h"
+#include "converters/plugins/html/HtmlImport.h"
+#include "converters/plugins/html/HtmlWriter.h"
 #include "richedit/rtf/Rtf.h"
 
-#include <QStringDecoder>
+#include <QFileInfo>
 #include <QTextDocument>
 
 namespace {
@@ -16,20 +19,16 @@ bool isHtml(const QString& path) {
 FCE htmlToRtf(const QString& path, QByteArray& rtf) {
     QByteArray bytes;
     if (!convkit::readFile(path, bytes)) return fceOpenInFileErr;
-    // The page's own charset declaration or byte order mark, else UTF-8.
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-    if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
-    QTextDocument document;
-    document.setHtml(decoder.decode(bytes));
-    convkit::resolveRelativeFontSizes(document);
-    rtf = writeRtf(document);
+    rtf = convkit::htmlToRtf(bytes, path);
     return fceNoErr;
 }
 
 FCE rtfToHtml(const QByteArray& rtf, const QString& path) {
     QTextDocument document;
     if (!readRtf(rtf, document)) return fceInvalidDoc;
-    return convkit::writeFile(path, document.toHtml().toUtf8());
+    convkit::markInferredHeadings(document);
+    return convkit::writeFile(
+        path, convkit::writeHtml(document, QFileInfo(path).completeBaseName()).toUtf8());
 }
 
 } // namespace

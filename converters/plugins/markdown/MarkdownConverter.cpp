@@ -1,6 +1,8 @@
 // Markdown documents (GitHub's dialect), both ways: read by Qt, written by our own writer,
 // as Qt's wraps long lines even inside words.
 #include "converters/plugins/common/ConverterKit.h"
+#include "converters/plugins/common/InferredHeadings.h"
+#include "converters/plugins/markdown/MarkdownImport.h"
 #include "converters/plugins/markdown/MarkdownWriter.h"
 #include "richedit/rtf/Rtf.h"
 
@@ -17,16 +19,14 @@ bool isMarkdown(const QString& path) {
 FCE markdownToRtf(const QString& path, QByteArray& rtf) {
     QByteArray bytes;
     if (!convkit::readFile(path, bytes)) return fceOpenInFileErr;
-    QTextDocument document;
-    document.setMarkdown(QString::fromUtf8(bytes));
-    convkit::resolveRelativeFontSizes(document);
-    rtf = writeRtf(document);
+    rtf = convkit::markdownToRtf(bytes, path);
     return fceNoErr;
 }
 
 FCE rtfToMarkdown(const QByteArray& rtf, const QString& path) {
     QTextDocument document;
     if (!readRtf(rtf, document)) return fceInvalidDoc;
+    convkit::markInferredHeadings(document);
     return convkit::writeFile(path, convkit::writeMarkdown(document).toUtf8());
 }
 

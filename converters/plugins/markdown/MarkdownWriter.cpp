@@ -1,8 +1,12 @@
 #include "converters/plugins/markdown/MarkdownWriter.h"
 
+#include "converters/plugins/common/DocumentPictures.h"
+
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 #include <algorithm>
 #include <vector>
@@ -36,13 +40,20 @@ std::vector<bool> markersOf(const QTextCharFormat& f) {
 // blanks, as Markdown only takes them next to text.
 class InlineWriter {
 public:
-    explicit InlineWriter(QString indent) : continuation_(std::move(indent)) {}
+    InlineWriter(QString indent, const QTextDocument* document, bool inHeading)
+        : continuation_(std::move(indent)), document_(document), inHeading_(inHeading) {}
 
     void fragment(QString text, const QTextCharFormat& f, bool wordBefore, bool wordAfter) {
-        text.remove(QChar::ObjectReplacementCharacter); // pictures have no text form
+        if (f.isImageFormat()) {
+            picture(f.toImageFormat(), int(text.size()));
+            return;
+        }
+        text.remove(QChar::ObjectReplacementCharacter);
         if (text.isEmpty()) return;
         const QString href = f.isAnchor() ? f.anchorHref() : QString();
         std::vector<bool> wanted = markersOf(f);
+        // A heading is bold by itself.
+        if (inHeading_) wanted[Bold] = false;
         // "_" is no emphasis inside a word: leave such underline out rather than the text
         // gaining underscores.
         if (wanted[Underline] &&
@@ -78,6 +89,18 @@ public:
     }
 
 private:
+    // Carried in the text as a data URL, so that the file stands alone.
+    void picture(const QTextImageFormat& f, int count) {
+        const QString source = document_ ? pictureDataUrl(*document_, f) : QString();
+        if (source.isEmpty()) return;
+        closeAll();
+        out_ += pendingBlanks_;
+        pendingBlanks_.clear();
+        for (int i = 0; i < count; ++i)
+            out_ += QLatin1String("![image](") + source + QLatin1Char(')');
+        lineStart_ = false;
+    }
+
     void closeUnwanted(const std::vector<bool>& wanted) {
         // Markers close in the reverse order of their opening; those opened after one that
         // must close are closed too, and opened again after.
@@ -142,6 +165,8 @@ private:
     QString href_;
     std::vector<Marker> open_;
     bool lineStart_ = true;
+    const QTextDocument* document_;
+    bool inHeading_;
 };
 
 struct OpenList {
@@ -161,7 +186,7 @@ QString listMarker(QTextList* list, const QTextBlock& block) {
 }
 
 QString inlineText(const QTextBlock& block, const QString& continuation) {
-    InlineWriter w(continuation);
+    InlineWriter w(continuation, block.document(), block.blockFormat().headingLevel() > 0);
     const QString all = block.text();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
@@ -175,11 +200,54 @@ QString inlineText(const QTextBlock& block, const QString& continuation) {
 
 } // namespace
 
+// A table in GitHub's form: the first row heads it; a cell's paragraphs are joined by
+// line breaks, a spanned cell's place left empty.
+QString tableText(const QTextTable& table) {
+    QString out;
+    for (int r = 0; r < table.rows(); ++r) {
+        out += QLatin1Char('|');
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            QStringList paragraphs;
+            if (cell.row() == r && cell.column() == c) {
+                const QTextBlock last = cell.lastCursorPosition().block();
+                for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid(); b = b.next()) {
+                    const QString text = inlineText(b, QString()).replace('\n', ' ').trimmed();
+                    if (!text.isEmpty()) paragraphs << text;
+                    if (b == last) break;
+                }
+            }
+            out += QLatin1Char(' ') + paragraphs.join(QLatin1String("<br>")) + QLatin1String(" |");
+        }
+        out += QLatin1Char('\n');
+        if (r == 0) {
+            out += QLatin1Char('|');
+            for (int c = 0; c < table.columns(); ++c)
+                out += QLatin1String(" --- |");
+            out += QLatin1Char('\n');
+        }
+    }
+    out.chop(1);
+    return out;
+}
+
 QString writeMarkdown(const QTextDocument& document) {
     QString out;
     std::vector<OpenList> lists;
     bool first = true;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextTable* table = QTextCursor(block).currentTable()) {
+            // The outermost table, once; nested ones are read as its cells' text.
+            for (QTextFrame* f = table->parentFrame(); f && f != document.rootFrame();
+                 f = f->parentFrame())
+                if (auto* outer = qobject_cast<QTextTable*>(f)) table = outer;
+            if (!first) out += QLatin1String("\n\n");
+            out += tableText(*table);
+            first = false;
+            lists.clear();
+            block = table->lastCursorPosition().block();
+            continue;
+        }
         QTextList* list = block.textList();
         const bool continuesList = list && !lists.empty();
         // The lists this item belongs to: its own, inside those of smaller indent.

@@ -13,10 +13,10 @@ namespace {
 using namespace nib;
 
 bool isOdt(const QString& path) {
-    QFile f(path);
+    QByteArray package;
     // Every package is a zip archive: look no further into other files.
-    if (!f.open(QIODevice::ReadOnly) || f.peek(4) != QByteArrayLiteral("PK\x03\x04")) return false;
-    return convkit::isOdtPackage(f.readAll());
+    return convkit::readFile(path, package) && package.startsWith("PK\x03\x04") &&
+           convkit::isOdtPackage(package);
 }
 
 FCE odtToRtf(const QString& path, QByteArray& rtf) {

@@ -1,6 +1,6 @@
 #include "converters/plugins/odt/OdtReader.h"
 
-#include "converters/plugins/odt/ZipArchive.h"
+#include "converters/plugins/common/ZipArchive.h"
 
 #include <QColor>
 #include <QHash>

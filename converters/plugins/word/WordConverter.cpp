@@ -2,6 +2,7 @@
 // converter, when one is installed.
 #include "converters/plugins/common/ConverterKit.h"
 #include "converters/plugins/word/OfficeSuite.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@ using namespace nib;
 // Binary Word files are compound files, the newer ones and ODF zip archives; RTF named .doc
 // is common too.
 bool isOfficeDocument(const QString& path) {
+    // A FIFO would block here, a device feed the suite without end.
+    if (!isRegularFile(path)) return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray head = f.read(8);

@@ -1,4 +1,4 @@
-#include "converters/plugins/odt/ZipArchive.h"
+#include "converters/plugins/common/ZipArchive.h"
 
 #include <zlib.h>
 
@@ -75,6 +75,7 @@ std::optional<QByteArray> readZipMember(const QByteArray& archive, const QString
             return std::nullopt;
         const uint16_t flags = r.u16(at + 8);
         const uint16_t method = r.u16(at + 10);
+        const uint32_t crc = r.u32(at + 16);
         const qsizetype packedSize = r.u32(at + 20);
         const qsizetype size = r.u32(at + 24);
         const qsizetype nameLength = r.u16(at + 28);
@@ -91,9 +92,14 @@ std::optional<QByteArray> readZipMember(const QByteArray& archive, const QString
         const qsizetype data = local + LocalHeaderSize + r.u16(local + 26) + r.u16(local + 28);
         if (!r.has(data, packedSize)) return std::nullopt;
         const QByteArray packed = r.slice(data, packedSize);
-        if (method == Stored) return packedSize == size ? std::optional(packed) : std::nullopt;
-        if (method == Deflated) return inflateRaw(packed, size);
-        return std::nullopt;
+        std::optional<QByteArray> member;
+        if (method == Stored && packedSize == size) member = packed;
+        if (method == Deflated) member = inflateRaw(packed, size);
+        // A damaged byte must not pass as a different letter.
+        if (member && crc32(0, reinterpret_cast<const Bytef*>(member->constData()),
+                            uInt(member->size())) != crc)
+            return std::nullopt;
+        return member;
     }
     return std::nullopt;
 }

@@ -1,0 +1,24 @@
+#include "converters/plugins/common/DocumentPictures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <QUrl>
+#include <QVariant>
+
+namespace nib::convkit {
+
+QString pictureDataUrl(const QTextDocument& document, const QTextImageFormat& picture) {
+    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(picture.name()));
+    QImage image = resource.value<QImage>();
+    if (image.isNull()) image = QImage::fromData(resource.toByteArray());
+    if (image.isNull()) return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return {};
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+} // namespace nib::convkit
