@@ -48,9 +48,7 @@ constexpr std::size_t kMaxDepth = 1000;
 
 Reader::Reader(std::string_view data, QTextDocument& doc) : tok_(data), doc_(doc), builder_(doc) {
     stack_.emplace_back();
-    // Without \deff, font 0 is the default.
-    defaultFont_ = 0;
-    stack_.back().chr.font = 0;
+    stack_.back().chr.font = fonts_.defaultFont;
 }
 
 void Reader::run() {
@@ -89,11 +87,8 @@ void Reader::run() {
     while (stack_.size() > 1)
         groupEnd(false);
     flush();
-    if (highSurrogate_) {
-        decodePending();
-        absorbedBySurrogate();
-        flush();
-    }
+    text_.finish();
+    flush();
     builder_.finish(top().para, listFor(top().para));
     if (!title_.isEmpty()) doc_.setMetaInformation(QTextDocument::DocumentTitle, title_);
 }
@@ -134,41 +129,63 @@ void Reader::controlWord(const Token& t) {
         if (t.word == "bin" && t.hasParam) tok_.binary(t.param);
         return;
     }
-    const Kw kw = keyword(t.word);
+    const Keyword& k = keyword(t.word);
     const bool first = firstInGroup_;
     firstInGroup_ = false;
     if (ignorable_ || first) {
         const bool wasIgnorable = ignorable_;
         ignorable_ = false;
-        if (destination(kw)) return;
+        if (destination(k)) return;
         if (wasIgnorable) {
             skipGroup();
             return;
         }
     }
-    if (kw == Kw::U) {
+    GroupState& g = top();
+    switch (k.act) {
+    case Act::Unicode:
         unicode(t.param);
         return;
-    }
-    if (kw == Kw::Bin) {
+    case Act::Binary: {
         const std::string_view bytes = t.hasParam ? tok_.binary(t.param) : std::string_view();
-        if (top().dest == Destination::Picture)
-            picture_.bytes.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        if (g.dest == Destination::Picture) picture_.binary(bytes);
         return;
     }
-    if (kw == Kw::Uc) {
-        top().unicodeSkip = std::clamp(t.hasParam ? t.param : 1, 0, 16);
+    case Act::UnicodeSkip:
+        g.unicodeSkip = std::clamp(t.hasParam ? t.param : 1, 0, 16);
         return;
+    default:
+        break;
     }
-    switch (top().dest) {
+    switch (g.dest) {
     case Destination::Body:
-        bodyWord(kw, t);
+        bodyWord(k, t);
         break;
     case Destination::Picture:
-        pictureWord(kw, t);
+        picture_.word(k, t);
+        break;
+    case Destination::FontTable:
+        fonts_.word(k, t);
+        break;
+    case Destination::ColorTable:
+        colors_.word(k, t);
+        break;
+    case Destination::ListTable:
+        lists_.listWord(k, t);
+        break;
+    case Destination::ListOverrideTable:
+        lists_.overrideWord(k, t);
+        break;
+    case Destination::LegacyNumbering:
+        ListTables::legacyWord(k, t, g.para);
+        break;
+    case Destination::NestTableProps:
+        nestTableWord(k, t);
+        break;
+    case Destination::Object:
+        objectWord(k, t);
         break;
     default:
-        headerWord(kw, t);
         break;
     }
 }
@@ -220,19 +237,10 @@ void Reader::textBytes(std::string_view bytes) {
     }
     switch (top().dest) {
     case Destination::Body:
-        if (top().objectResult) return;
-        if (highSurrogate_) {
-            decodePending();
-            absorbedBySurrogate();
-            bytes.remove_prefix(1);
-            if (bytes.empty()) return;
-        }
-        if (!pendingBytes_.empty() && pendingCodePage_ != codePage()) decodePending();
-        pendingCodePage_ = codePage();
-        pendingBytes_.append(bytes);
+        if (!top().objectResult) text_.bytes(bytes, fonts_.codePage(top().chr.font));
         break;
     case Destination::Picture:
-        pictureText(bytes);
+        picture_.text(bytes);
         break;
     default:
         headerText(bytes);
@@ -246,35 +254,15 @@ void Reader::unicode(int value) {
     const char16_t c = static_cast<char16_t>(value < 0 ? value + 65536 : value);
     const GroupState& g = top();
     if (g.dest == Destination::Body) {
-        if (!g.objectResult) {
-            decodePending();
-            if (QChar::isHighSurrogate(c)) {
-                absorbedBySurrogate();
-                highSurrogate_ = c;
-            } else if (QChar::isLowSurrogate(c)) {
-                if (highSurrogate_) {
-                    pendingText_.append(QChar(highSurrogate_));
-                    pendingText_.append(QChar(c));
-                    highSurrogate_ = 0;
-                } else {
-                    pendingText_.append(QLatin1Char('?'));
-                }
-            } else {
-                appendChar(c);
-            }
-        }
+        if (!g.objectResult) text_.unicode(c);
     } else {
         const char16_t ch = QChar::isSurrogate(c) ? char16_t(u'?') : c;
         if (g.dest == Destination::Title)
             title_.append(QChar(ch));
         else if (g.dest == Destination::FieldInstruction && g.field >= 0)
             fields_[static_cast<std::size_t>(g.field)].instruction.append(QChar(ch));
-        else if (g.dest == Destination::FontTable && fontEntry_ >= 0) {
-            const auto font = fonts_.find(fontEntry_);
-            if (font != fonts_.end()) fontNameText_ += decodeFontName(fontName_, font->second);
-            fontName_.clear();
-            fontNameText_.append(QChar(ch));
-        }
+        else if (g.dest == Destination::FontTable)
+            fonts_.unicode(ch);
     }
     skip_ = g.unicodeSkip;
 }

@@ -101,6 +101,8 @@ TEST_F(RtfReader, SpecialCharactersAndUnicode) {
         {"{\\uc1\\u233\\b x}", u"\u00E9x"},     // a control word counts as one character
         {"x\\u345\\'3?x", u"x\u0159x"},         // a damaged escape is skipped as one
         {"caf\\'e9 \\'80", u"caf\u00E9 \u20AC"},
+        // The five bytes the code page leaves unassigned read as Windows reads them.
+        {"\\'81\\'8d\\'8f\\'90\\'9d\\'9f", u"\u0081\u008D\u008F\u0090\u009D\u0178"},
         {"a\\line b", u"a\nb"},
     };
     for (const Case& c : cases) {
