@@ -22,13 +22,14 @@ class RtfWriter : public GuiTest {};
 
 TEST_F(RtfWriter, WritesTheControlsLayout) {
     QTextDocument doc;
-    doc.setPlainText(QStringLiteral("Été {x} \\ \u4E2D\U0001F600\tz\nsecond"));
+    doc.setPlainText(QStringLiteral("Été {x} \\ \u4E2D\U0001F600\tz\u0081\u0178\nsecond"));
     const QByteArray rtf = writeRtf(doc);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0")) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0"));
     EXPECT_TRUE(rtf.contains("{\\colortbl ;"));
     EXPECT_TRUE(rtf.contains("\\viewkind4\\uc1"));
-    EXPECT_TRUE(rtf.contains("\\'c9t\\'e9 \\{x\\} \\\\ \\u20013?\\u-10179?\\u-8704?\\tab z\\par"))
+    EXPECT_TRUE(rtf.contains(
+        "\\'c9t\\'e9 \\{x\\} \\\\ \\u20013?\\u-10179?\\u-8704?\\tab z\\u129?\\'9f\\par"))
         << rtf.toStdString();
     EXPECT_EQ(rtf.count("\\par\n"), 2);
     EXPECT_EQ(rtf.count("\\pard"), 2);
