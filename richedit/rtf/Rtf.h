@@ -29,6 +29,22 @@ enum RtfHiddenProperty {
     RtfHiddenAtEnd, // block format: runs that make up an otherwise empty paragraph
 };
 
+// Lists read from RTF keep what a save needs to write them back as they came: the
+// properties of a QTextListFormat (one list of the model per RTF list and level).
+enum RtfListProperty {
+    RtfListGroup = QTextFormat::UserProperty + 0x4E20, // int: lists of one group are one RTF list
+    RtfListLevel,                                      // int: the list's level (\ilvl), 0 to 8
+    RtfLevelNfc,                                       // int: the level's numbering (\levelnfc)
+    RtfLevelText,  // QString: \leveltext, its length first, placeholders as characters 0-8
+    RtfLevelFont,  // QString: the family of the marker's font
+    RtfLevelStart, // int: \levelstartat
+    RtfLevelLeft,  // int: the level's left indent, twips
+    RtfLevelFirst, // int: the level's first-line indent, twips
+    // Block format of a list paragraph that has indents of its own: its first-line indent in
+    // twips (the left indent is the block's margin; the list's own indent is then 0).
+    RtfListFirstIndent,
+};
+
 // Whether bytes are RTF: "{\rtf" at the start, after blanks.
 bool isRtf(QByteArrayView data);
 

@@ -13,7 +13,7 @@
 
 namespace nib::rtf {
 
-QTextBlockFormat blockFormatFor(const ParaState& para, bool inList) {
+QTextBlockFormat blockFormatFor(const ParaState& para, const ListRef& list) {
     QTextBlockFormat f;
     switch (para.alignment) {
     case 1:
@@ -29,10 +29,14 @@ QTextBlockFormat blockFormatFor(const ParaState& para, bool inList) {
         f.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
         break;
     }
-    // A list supplies its own indentation and marker position.
-    if (!inList) {
+    if (list.key.empty()) {
         if (para.leftTwips) f.setLeftMargin(twipsToLayout(para.leftTwips));
         if (para.firstTwips) f.setTextIndent(twipsToLayout(para.firstTwips));
+    } else {
+        // The marker hangs in the first-line indent; the list draws it left of the text, so
+        // the text keeps its left indent and the first-line indent is kept for a save.
+        if (list.leftTwips) f.setLeftMargin(twipsToLayout(list.leftTwips));
+        f.setProperty(RtfListFirstIndent, list.firstTwips);
     }
     if (para.rightTwips) f.setRightMargin(twipsToLayout(para.rightTwips));
     if (para.spaceBefore) f.setTopMargin(twipsToLayout(para.spaceBefore));
@@ -191,7 +195,7 @@ void DocumentBuilder::closeParagraph(const ParaState& para, const ListRef& list)
         marker.removeSelectedText();
     }
     markerStart_ = markerEnd_ = -1;
-    cursor_.setBlockFormat(blockFormatFor(para, inList));
+    cursor_.setBlockFormat(blockFormatFor(para, list));
     hiddenAtEnd(cursor_.block());
     if (!inList) {
         // A bullet list shows the same whether it goes on after other text or starts again,

@@ -28,6 +28,8 @@ struct ListRef {
     std::string group;
     int level = 0;
     QTextListFormat format;
+    int leftTwips = 0; // the paragraph's indents: its own, else its level's
+    int firstTwips = 0;
 };
 
 class DocumentBuilder {
@@ -81,6 +83,6 @@ private:
     std::vector<std::string> openBulletLists_; // keys of bullet lists still going on
 };
 
-QTextBlockFormat blockFormatFor(const ParaState& para, bool inList);
+QTextBlockFormat blockFormatFor(const ParaState& para, const ListRef& list);
 
 } // namespace nib::rtf

@@ -30,6 +30,7 @@ enum class Act : std::uint8_t {
     OpenListOverrideTable,
     OpenListOverride,
     OpenLegacyNumbering, // \pn
+    OpenLevelText,       // \leveltext
     OpenObject,
     OpenObjectResult,
     OpenShapePicture,
@@ -88,6 +89,7 @@ enum class Act : std::uint8_t {
     ColorPart, // value: 0 red, 1 green, 2 blue
     ListId,
     LevelNfc,
+    LevelStartAt,
     LegacyBullet, // \pnlvlblt
     LegacyBody,   // \pnlvlbody
     LegacyLevel,  // \pnlvl

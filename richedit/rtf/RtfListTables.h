@@ -3,10 +3,13 @@
 // \pn groups, and which list a paragraph belongs to.
 
 #include "richedit/rtf/RtfDocumentBuilder.h"
+#include "richedit/rtf/RtfFontTable.h"
 #include "richedit/rtf/RtfKeywords.h"
 #include "richedit/rtf/RtfState.h"
 #include "richedit/rtf/RtfTokenizer.h"
 
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +17,8 @@ namespace nib::rtf {
 
 class ListTables {
 public:
+    explicit ListTables(const FontTable& fonts) : fonts_(fonts) {}
+
     // Groups of the list table ({\list}, {\listlevel}) and of the override table.
     void openList();
     void openLevel();
@@ -23,6 +28,9 @@ public:
     void closeOverride();
     void listWord(const Keyword& k, const Token& t);
     void overrideWord(const Keyword& k, const Token& t);
+    // The {\leveltext} group of a level.
+    void levelText(std::string_view bytes);
+    void levelTextChar(char16_t c);
 
     // A word of a {\*\pn} group, setting the legacy numbering of its paragraph.
     static void legacyWord(const Keyword& k, const Token& t, ParaState& para);
@@ -34,7 +42,18 @@ public:
 private:
     struct Level {
         int nfc = 0;
+        QString text; // \leveltext: its length first, placeholders as characters 0-8
+        int font = -1;
+        int start = 1;
+        int left = 0;
+        int first = 0;
     };
+
+    QTextListFormat formatOf(const Level& level) const;
+    void decodeLevelText();
+
+    const FontTable& fonts_;
+    std::string textBytes_; // of the level text, not yet decoded
 
     std::unordered_map<int, std::vector<Level>> lists_; // \listid -> its levels
     std::unordered_map<int, int> overrides_;            // \ls -> \listid

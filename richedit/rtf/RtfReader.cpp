@@ -263,6 +263,8 @@ void Reader::unicode(int value) {
             fields_[static_cast<std::size_t>(g.field)].instruction.append(QChar(ch));
         else if (g.dest == Destination::FontTable)
             fonts_.unicode(ch);
+        else if (g.dest == Destination::LevelText)
+            lists_.levelTextChar(ch);
     }
     skip_ = g.unicodeSkip;
 }

@@ -86,7 +86,7 @@ private:
     FontTable fonts_;
     ColorTable colors_;
     CharFormats formats_{fonts_, colors_};
-    ListTables lists_;
+    ListTables lists_{fonts_};
     RowDefinitions rows_;
     PictureGroup picture_{doc_};
     TextBuffer text_;

@@ -70,6 +70,13 @@ bool Reader::destination(const Keyword& k) {
         g.role = Role::ListLevel;
         lists_.openLevel();
         return true;
+    case Act::OpenLevelText:
+        if (g.dest != Destination::ListTable) {
+            skipGroup();
+            return true;
+        }
+        g.dest = Destination::LevelText;
+        return true;
     case Act::OpenListOverrideTable:
         g.dest = Destination::ListOverrideTable;
         return true;
@@ -193,6 +200,9 @@ void Reader::headerText(std::string_view bytes) {
         break;
     case Destination::ColorTable:
         colors_.text(bytes);
+        break;
+    case Destination::LevelText:
+        lists_.levelText(bytes);
         break;
     case Destination::Title:
         appendDecoded(fonts_.codePage(g.chr.font), bytes, title_);

@@ -19,6 +19,7 @@ enum class Destination {
     FieldInstruction,
     ListTable,
     ListOverrideTable,
+    LevelText,
     LegacyNumbering, // {\*\pn ...}
     Object,
     NestTableProps,

@@ -32,7 +32,6 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 constexpr int kDefaultColumnTwips = 2000;
-constexpr int kListIndentTwips = 360;
 
 int twips(double layout) {
     return layoutToTwips(layout);
@@ -41,29 +40,6 @@ int twips(double layout) {
 int halfPointsOf(const QTextCharFormat& f, int fallback) {
     if (!f.hasProperty(QTextFormat::FontPointSize)) return fallback;
     return std::max(1, static_cast<int>(std::lround(f.fontPointSize() * 2.0)));
-}
-
-int nfcOf(QTextListFormat::Style style) {
-    switch (style) {
-    case QTextListFormat::ListUpperRoman:
-        return 1;
-    case QTextListFormat::ListLowerRoman:
-        return 2;
-    case QTextListFormat::ListUpperAlpha:
-        return 3;
-    case QTextListFormat::ListLowerAlpha:
-        return 4;
-    case QTextListFormat::ListDisc:
-    case QTextListFormat::ListCircle:
-    case QTextListFormat::ListSquare:
-        return 23;
-    default:
-        return 0;
-    }
-}
-
-bool isBullet(QTextListFormat::Style style) {
-    return nfcOf(style) == 23;
 }
 
 // Whether a block only stands where the document model needs one before a table.
@@ -137,10 +113,8 @@ void Writer::collect(const QTextFrame* frame) {
             continue;
         }
         const QTextBlock block = it.currentBlock();
-        if (const QTextList* list = block.textList(); list && !listIndex_.contains(list)) {
-            lists_.push_back(list);
-            listIndex_.insert(list, static_cast<int>(lists_.size()));
-        }
+        if (const QTextList* list = block.textList(); list && !listIndex_.contains(list))
+            collectList(list);
         for (auto f = block.begin(); !f.atEnd(); ++f)
             collectFormat(f.fragment().charFormat());
         collectHidden(block.blockFormat().property(RtfHiddenAtEnd));
@@ -173,49 +147,7 @@ void Writer::writeHeader() {
         out_.push_back(';');
     }
     out_.append("}\n");
-    if (!lists_.empty()) {
-        // One list definition per numbering style; each list of the document is an
-        // override of its style's definition, so long documents keep a short table.
-        std::vector<int> styles;
-        std::vector<std::size_t> definitionOf;
-        for (const QTextList* list : lists_) {
-            const int nfc = nfcOf(list->format().style());
-            auto it = std::find(styles.begin(), styles.end(), nfc);
-            if (it == styles.end()) it = styles.insert(styles.end(), nfc);
-            definitionOf.push_back(static_cast<std::size_t>(it - styles.begin()) + 1);
-        }
-        out_.append("{\\*\\listtable");
-        for (std::size_t i = 0; i < styles.size(); ++i) {
-            const int nfc = styles[i];
-            out_.append("\n{\\list\\listtemplateid");
-            out_.append(std::to_string(i + 1));
-            for (int level = 0; level < 9; ++level) {
-                out_.append("{\\listlevel");
-                word("levelnfc", nfc);
-                word("levelnfcn", nfc);
-                out_.append("\\leveljc0\\levelfollow0\\levelstartat1");
-                if (nfc == 23)
-                    out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
-                else
-                    out_.append("{\\leveltext\\'02\\'0" + std::to_string(level) +
-                                ".;}{\\levelnumbers\\'01;}");
-                word("fi", -kListIndentTwips);
-                word("li", kListIndentTwips * (level + 1));
-                out_.append("}");
-            }
-            word("listid", static_cast<long long>(i + 1));
-            out_.append("}");
-        }
-        out_.append("}\n{\\*\\listoverridetable");
-        for (std::size_t i = 0; i < lists_.size(); ++i) {
-            out_.append("{\\listoverride");
-            word("listid", static_cast<long long>(definitionOf[i]));
-            out_.append("\\listoverridecount0");
-            word("ls", static_cast<long long>(i + 1));
-            out_.append("}");
-        }
-        out_.append("}\n");
-    }
+    writeListTables();
     const QString title = doc_.metaInformation(QTextDocument::DocumentTitle);
     if (!title.isEmpty()) {
         out_.append("{\\info{\\title ");
@@ -309,9 +241,7 @@ void Writer::writeParagraphProps(const QTextBlock& block, int depth) {
         out_.append("\\qr");
     const QTextList* list = block.textList();
     if (list) {
-        const int level = std::clamp(list->format().indent(), 1, 9) - 1;
-        word("fi", -kListIndentTwips);
-        word("li", kListIndentTwips * (level + 1));
+        writeListIndents(block, list);
     } else {
         if (const int fi = twips(f.textIndent())) word("fi", fi);
         if (const int li = twips(f.leftMargin())) word("li", li);
@@ -348,16 +278,7 @@ void Writer::writeParagraphProps(const QTextBlock& block, int depth) {
     }
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) out_.append("\\pagebb");
     if (list) {
-        const int level = std::clamp(list->format().indent(), 1, 9) - 1;
-        word("ls", listIndex_.value(list));
-        word("ilvl", level);
-        // The printed marker, for readers without list support; ours drops it.
-        out_.append("{\\listtext ");
-        if (isBullet(list->format().style()))
-            out_.append("\\u8226?");
-        else
-            writeText(list->itemText(block));
-        out_.append("\\tab}");
+        writeListMarker(block, list);
         return;
     }
     out_.push_back(' ');

@@ -6,7 +6,9 @@
 #include <QRgb>
 #include <QString>
 #include <QTextCharFormat>
+#include <QTextListFormat>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,17 @@ private:
         bool operator==(const Props&) const = default;
     };
 
+    // Lists (RtfWriterLists.cpp): one RTF list per group of lists of the model, which
+    // are one list and its levels when they were read from RTF.
+    struct ListGroup {
+        std::map<int, QTextListFormat> levels; // by level, as the first list of it has it
+    };
+    void collectList(const QTextList* list);
+    void writeListTables();
+    void writeListLevel(const QTextListFormat& f, int level);
+    void writeListIndents(const QTextBlock& block, const QTextList* list);
+    void writeListMarker(const QTextBlock& block, const QTextList* list);
+
     void collect(const QTextFrame* frame);
     void collectFormat(const QTextCharFormat& f);
     void collectHidden(const QVariant& runs);
@@ -67,8 +80,9 @@ private:
     QHash<QString, int> fontIndex_;
     std::vector<QRgb> colors_;
     QHash<QRgb, int> colorIndex_;
-    std::vector<const QTextList*> lists_;
-    QHash<const QTextList*, int> listIndex_;
+    std::vector<ListGroup> listGroups_;
+    std::map<int, std::size_t> groupIndex_;  // the group a reader gave, to its index
+    QHash<const QTextList*, int> listIndex_; // \ls: the list's group index + 1
     Props props_;
 };
 
