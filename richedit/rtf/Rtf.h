@@ -23,6 +23,8 @@ enum RtfImageProperty {
 // Hidden text (\v) read from RTF. The editor never shows it, so it rides on the format
 // of the visible text beside it and a save writes it back in place. Each value is a
 // QVariantList alternating a run's QString text and its QTextFormat (a char format).
+// Groups the reader does not know ride the same way: a QByteArray in place of the text
+// is a whole group, written back unchanged.
 enum RtfHiddenProperty {
     RtfHiddenBefore = QTextFormat::UserProperty + 0x4E10, // char format: runs before this text
     RtfHiddenAfter,                                       // char format: runs after this text
@@ -43,6 +45,36 @@ enum RtfListProperty {
     // Block format of a list paragraph that has indents of its own: its first-line indent in
     // twips (the left indent is the block's margin; the list's own indent is then 0).
     RtfListFirstIndent,
+};
+
+// What a document read from RTF holds beside its text, kept on its root frame's format
+// (so a cleared document has none of it) and written back by a save.
+enum RtfDocumentProperty {
+    // QVariantList of QByteArray: whole groups the editor does not show (headers, footers,
+    // destinations it does not know) that stood before the text, written back there.
+    RtfDocumentGroups = QTextFormat::UserProperty + 0x4E30,
+    RtfHasFootnotes, // bool: some text carries a footnote
+    // The page set-up of the document, twips (see richedit/PageSetup.h).
+    RtfPaperWidth,
+    RtfPaperHeight,
+    RtfMarginLeft,
+    RtfMarginRight,
+    RtfMarginTop,
+    RtfMarginBottom,
+    RtfLandscape, // bool
+    // QByteArray: other words of the page set-up, as they came (\facingp \titlepg...)
+    RtfPageWords,
+    // The fonts (QStringList of families) and colours (QVariantList of QColor, the first
+    // being number 1) that kept groups name by their number in these lists.
+    RtfKeptFonts,
+    RtfKeptColors,
+};
+
+// Footnotes: their mark in the text carries them (char format properties) and shows the
+// note's text as its tool tip.
+enum RtfFootnoteProperty {
+    RtfFootnoteGroup = QTextFormat::UserProperty + 0x4E40, // QByteArray: the {\footnote} group
+    RtfFootnoteMark, // bool: the mark is the note's automatic number (\chftn)
 };
 
 // Whether bytes are RTF: "{\rtf" at the start, after blanks.

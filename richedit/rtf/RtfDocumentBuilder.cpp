@@ -102,6 +102,28 @@ void DocumentBuilder::hidden(const QString& text, const QTextCharFormat& format)
     hidden_.append(QVariant(static_cast<const QTextFormat&>(format)));
 }
 
+void DocumentBuilder::raw(const QByteArray& group) {
+    hidden_.append(group);
+    hidden_.append(QVariant(QTextFormat()));
+}
+
+void DocumentBuilder::footnote(const QByteArray& group, const QString& text,
+                               const QTextCharFormat& format, const ParaState& para) {
+    QTextCharFormat note;
+    note.setProperty(RtfFootnoteGroup, group);
+    note.setToolTip(text);
+    if (open_ && cursor_.position() > cursor_.block().position()) {
+        QTextCursor mark = cursor_;
+        mark.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        mark.mergeCharFormat(note);
+        return;
+    }
+    QTextCharFormat star = format;
+    star.merge(note);
+    star.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    this->text(QStringLiteral("*"), star, para);
+}
+
 QTextCharFormat DocumentBuilder::carryHidden(const QTextCharFormat& format) {
     if (hidden_.isEmpty()) return format;
     QTextCharFormat carrier = format;

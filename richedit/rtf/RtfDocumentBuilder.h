@@ -44,6 +44,13 @@ public:
     // Hidden text: kept on the format of the next visible text, or of the paragraph's
     // end when none follows in the paragraph.
     void hidden(const QString& text, const QTextCharFormat& format);
+    // A whole group written back unchanged: it rides with the text beside it as hidden
+    // text does.
+    void raw(const QByteArray& group);
+    // A footnote's group and text, carried by the character before (its mark); without
+    // one in the paragraph, a "*" is its mark.
+    void footnote(const QByteArray& group, const QString& text, const QTextCharFormat& format,
+                  const ParaState& para);
     void endParagraph(const ParaState& para, const ListRef& list);
     void endCell(int depth, const ParaState& para, const ListRef& list);
     void endRow(int depth, const std::vector<int>& cellRightTwips);

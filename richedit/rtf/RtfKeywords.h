@@ -36,14 +36,23 @@ enum class Act : std::uint8_t {
     OpenShapePicture,
     OpenNestTableProps,
     OpenMarker, // the printed marker of a list paragraph
-    Skip,       // groups of no use: their content is dropped
+    OpenFootnote,
+    OpenHeaderFooter,
+    OpenKept, // groups without meaning here, written back where they stand
+    Skip,     // groups of no use: their content is dropped
     // document
     DocumentCodePage, // value: the code page; 0: the word's parameter
     DefaultFont,
+    PaperWidth,
+    PaperHeight,
+    Margin, // value: 0 left, 1 right, 2 top, 3 bottom
+    Landscape,
+    PageWord, // other words of the page set-up, kept as they came
     // text
     Char, // value: the character
     ParagraphEnd,
     PageBreak,
+    FootnoteMark, // \chftn
     // character properties
     Plain,
     Bold,

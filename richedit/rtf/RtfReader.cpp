@@ -5,6 +5,7 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <algorithm>
 
@@ -91,6 +92,14 @@ void Reader::run() {
     flush();
     builder_.finish(top().para, listFor(top().para));
     if (!title_.isEmpty()) doc_.setMetaInformation(QTextDocument::DocumentTitle, title_);
+    if (!pageSetup_.isEmpty()) setDocumentPageSetup(doc_, pageSetup_);
+    QTextFrameFormat f = doc_.rootFrame()->frameFormat();
+    if (!documentGroups_.isEmpty()) f.setProperty(RtfDocumentGroups, documentGroups_);
+    if (!pageWords_.isEmpty()) f.setProperty(RtfPageWords, pageWords_);
+    if (!keptFonts_.isEmpty()) f.setProperty(RtfKeptFonts, keptFonts_);
+    if (!keptColors_.isEmpty()) f.setProperty(RtfKeptColors, keptColors_);
+    if (hasFootnotes_) f.setProperty(RtfHasFootnotes, true);
+    if (f != doc_.rootFrame()->frameFormat()) doc_.rootFrame()->setFrameFormat(f);
 }
 
 void Reader::groupStart(std::size_t offset) {
@@ -137,7 +146,12 @@ void Reader::controlWord(const Token& t) {
         ignorable_ = false;
         if (destination(k)) return;
         if (wasIgnorable) {
-            skipGroup();
+            // A destination we do not know: kept where it stands in the document's text,
+            // dropped inside the header's tables.
+            if (top().dest == Destination::Body && !top().objectResult)
+                keepGroup();
+            else
+                skipGroup();
             return;
         }
     }
@@ -237,7 +251,10 @@ void Reader::textBytes(std::string_view bytes) {
     }
     switch (top().dest) {
     case Destination::Body:
-        if (!top().objectResult) text_.bytes(bytes, fonts_.codePage(top().chr.font));
+        if (!top().objectResult) {
+            textBegun_ = true;
+            text_.bytes(bytes, fonts_.codePage(top().chr.font));
+        }
         break;
     case Destination::Picture:
         picture_.text(bytes);
@@ -254,7 +271,10 @@ void Reader::unicode(int value) {
     const char16_t c = static_cast<char16_t>(value < 0 ? value + 65536 : value);
     const GroupState& g = top();
     if (g.dest == Destination::Body) {
-        if (!g.objectResult) text_.unicode(c);
+        if (!g.objectResult) {
+            textBegun_ = true;
+            text_.unicode(c);
+        }
     } else {
         const char16_t ch = QChar::isSurrogate(c) ? char16_t(u'?') : c;
         if (g.dest == Destination::Title)

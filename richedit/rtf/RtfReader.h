@@ -3,6 +3,7 @@
 // words and text to the part of the reader that owns it, and hands text, pictures,
 // paragraphs and table cells to the builder.
 
+#include "richedit/PageSetup.h"
 #include "richedit/rtf/RtfCharFormats.h"
 #include "richedit/rtf/RtfColorTable.h"
 #include "richedit/rtf/RtfDocumentBuilder.h"
@@ -15,7 +16,12 @@
 #include "richedit/rtf/RtfTokenizer.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTextImageFormat>
+#include <QVariantList>
+
+#include <optional>
+#include <unordered_map>
 
 #include <string_view>
 #include <vector>
@@ -58,6 +64,11 @@ private:
     // destinations (RtfReaderDestinations.cpp)
     bool destination(const Keyword& k);
     void skipGroup();
+    // The whole group, from its brace to its end, read past; nothing when the input ends
+    // inside it.
+    std::optional<QByteArray> takeGroup();
+    void keepGroup();
+    void footnote();
     void closed(const GroupState& group, bool complete);
     void nestTableWord(const Keyword& k, const Token& t);
     void objectWord(const Keyword& k, const Token& t);
@@ -82,6 +93,8 @@ private:
     bool ignorable_ = false; // after \*: an unknown destination is skipped
     bool firstInGroup_ = false;
     int skip_ = 0; // fallback characters still to skip after \u
+    // Whether the document's text has begun: text, or a paragraph or table property.
+    bool textBegun_ = false;
 
     FontTable fonts_;
     ColorTable colors_;
@@ -91,6 +104,15 @@ private:
     PictureGroup picture_{doc_};
     TextBuffer text_;
     QString title_;
+    DocumentPageSetup pageSetup_;
+    QVariantList documentGroups_; // kept groups that stood before the text
+    QByteArray pageWords_;
+    QStringList keptFonts_; // what kept groups name, renumbered
+    QVariantList keptColors_;
+    std::unordered_map<int, int> keptFontNumber_;
+    std::unordered_map<int, int> keptColorNumber_;
+    int footnotes_ = 0; // automatic numbers so far
+    bool hasFootnotes_ = false;
     std::vector<Field> fields_;
     std::vector<Object> objects_;
 };

@@ -1,6 +1,8 @@
 // The reader's document text: characters, character and paragraph properties, tables.
 #include "richedit/rtf/RtfReader.h"
 
+#include "richedit/rtf/Rtf.h"
+
 #include <QTextDocument>
 
 #include <algorithm>
@@ -18,6 +20,7 @@ bool toggle(const Token& t) {
 void Reader::appendChar(char16_t c) {
     const GroupState& g = top();
     if (g.dest != Destination::Body || g.objectResult) return;
+    textBegun_ = true;
     text_.character(c);
 }
 
@@ -41,18 +44,64 @@ void Reader::endParagraph() {
 }
 
 void Reader::bodyWord(const Keyword& k, const Token& t) {
-    if (charWord(k, t) || paraWord(k, t)) return;
+    if (charWord(k, t)) return;
+    if (paraWord(k, t)) {
+        textBegun_ = true;
+        return;
+    }
     GroupState& g = top();
+    switch (k.act) {
+    case Act::ParagraphEnd:
+    case Act::PageBreak:
+    case Act::RowStart:
+    case Act::CellEnd:
+    case Act::RowEnd:
+        textBegun_ = true;
+        break;
+    default:
+        break;
+    }
     switch (k.act) {
     case Act::ParagraphEnd:
         endParagraph();
         break;
     case Act::PageBreak:
-        endParagraph();
+        // A break at the start of a paragraph is that paragraph's; within one it ends it.
+        flush();
+        if (builder_.paragraphOpen()) endParagraph();
         top().para.pageBreakBefore = true;
         break;
     case Act::Char:
         appendChar(static_cast<char16_t>(k.value));
+        break;
+    case Act::FootnoteMark:
+        if (!g.objectResult) {
+            flush();
+            QTextCharFormat mark = formats_.of(g.chr);
+            mark.setProperty(RtfFootnoteMark, true);
+            builder_.text(QString::number(++footnotes_), mark, g.para);
+        }
+        break;
+    case Act::PaperWidth:
+        pageSetup_.paperWidth = std::clamp(t.param, 0, 31680 * 4);
+        break;
+    case Act::PaperHeight:
+        pageSetup_.paperHeight = std::clamp(t.param, 0, 31680 * 4);
+        break;
+    case Act::Margin: {
+        std::optional<int>* margins[] = {&pageSetup_.marginLeft, &pageSetup_.marginRight,
+                                         &pageSetup_.marginTop, &pageSetup_.marginBottom};
+        *margins[std::clamp(k.value, 0, 3)] = std::clamp(t.param, 0, 31680);
+        break;
+    }
+    case Act::Landscape:
+        pageSetup_.landscape = true;
+        break;
+    case Act::PageWord:
+        if (pageWords_.size() < 256) {
+            pageWords_ += '\\' + QByteArray(t.word.data(), static_cast<qsizetype>(t.word.size()));
+            if (t.hasParam) pageWords_ += QByteArray::number(t.param);
+        }
         break;
     case Act::DocumentCodePage:
         fonts_.documentCodePage = k.value ? k.value : t.hasParam && t.param > 0 ? t.param : 1252;

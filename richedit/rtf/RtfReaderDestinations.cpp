@@ -5,10 +5,17 @@
 #include "richedit/rtf/Rtf.h"
 #include "richedit/rtf/RtfCodePage.h"
 #include "richedit/rtf/RtfFields.h"
+#include "richedit/rtf/RtfKeptGroups.h"
 
+#include "richedit/PlainText.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <algorithm>
+#include <cstring>
 
 namespace nib::rtf {
 
@@ -16,6 +23,69 @@ void Reader::skipGroup() {
     // The group's state was pushed when its brace was read.
     tok_.skipGroup();
     if (stack_.size() > 1) stack_.pop_back();
+}
+
+std::optional<QByteArray> Reader::takeGroup() {
+    const std::size_t start = top().openOffset;
+    const bool whole = tok_.skipGroup();
+    if (stack_.size() > 1) stack_.pop_back();
+    if (!whole) return std::nullopt;
+    const std::string_view raw = tok_.data().substr(start, tok_.position() - start);
+    return renumberGroup(QByteArrayView(raw.data(), static_cast<qsizetype>(raw.size())),
+                         [this](TableKind table, int number) {
+                             if (table == TableKind::Font) {
+                                 const auto [it, added] = keptFontNumber_.try_emplace(
+                                     number, static_cast<int>(keptFonts_.size()));
+                                 if (added) keptFonts_.append(fonts_.family(number));
+                                 return it->second;
+                             }
+                             const QColor color = colors_.color(number);
+                             if (!color.isValid()) return 0; // automatic
+                             const auto [it, added] = keptColorNumber_.try_emplace(
+                                 number, static_cast<int>(keptColors_.size()) + 1);
+                             if (added) keptColors_.append(color);
+                             return it->second;
+                         });
+}
+
+// Groups before the text are the document's; later ones ride with the text beside them.
+void Reader::keepGroup() {
+    const bool beforeText = !textBegun_;
+    const std::optional<QByteArray> group = takeGroup();
+    if (!group) return;
+    if (beforeText) {
+        documentGroups_.append(*group);
+    } else {
+        flush();
+        builder_.raw(*group);
+    }
+}
+
+// The note rides with its mark: the automatic number just read, else the character
+// before it; its text, read as a document of its own, is the mark's tool tip.
+void Reader::footnote() {
+    flush();
+    const std::optional<QByteArray> group = takeGroup();
+    if (!group) return;
+    QTextDocument note;
+    readRtf("{\\rtf1\\ansi\\ansicpg" + QByteArray::number(fonts_.documentCodePage) +
+                group->mid(static_cast<qsizetype>(std::strlen("{\\footnote"))),
+            note);
+    // The note's own copy of its mark is left out of its text.
+    for (QTextBlock block = note.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().boolProperty(RtfFootnoteMark)) continue;
+            QTextCursor mark(&note);
+            mark.setPosition(it.fragment().position());
+            mark.setPosition(it.fragment().position() + it.fragment().length(),
+                             QTextCursor::KeepAnchor);
+            mark.removeSelectedText();
+            break;
+        }
+    }
+    builder_.footnote(*group, documentPlainText(note).trimmed(), formats_.of(top().chr),
+                      top().para);
+    hasFootnotes_ = true;
 }
 
 bool Reader::destination(const Keyword& k) {
@@ -111,6 +181,19 @@ bool Reader::destination(const Keyword& k) {
         return true;
     case Act::Skip:
         skipGroup();
+        return true;
+    case Act::OpenHeaderFooter:
+        if (const std::optional<QByteArray> group = takeGroup()) documentGroups_.append(*group);
+        return true;
+    case Act::OpenKept:
+        keepGroup();
+        return true;
+    case Act::OpenFootnote:
+        if (g.dest != Destination::Body || g.objectResult) {
+            skipGroup();
+            return true;
+        }
+        footnote();
         return true;
     default:
         break;

@@ -1,9 +1,11 @@
 #include "richedit/rtf/RtfWriter.h"
 
 #include "richedit/CharFormat.h"
+#include "richedit/PageSetup.h"
 #include "richedit/rtf/Rtf.h"
 #include "richedit/rtf/RtfCodePage.h"
 #include "richedit/rtf/RtfFields.h"
+#include "richedit/rtf/RtfKeptGroups.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -122,6 +124,13 @@ void Writer::collect(const QTextFrame* frame) {
 }
 
 std::string Writer::run() {
+    const QTextFrameFormat root = doc_.rootFrame()->frameFormat();
+    keptFonts_ = root.property(RtfKeptFonts).toStringList();
+    keptColors_ = root.property(RtfKeptColors).toList();
+    for (const QString& family : std::as_const(keptFonts_))
+        fontIndex(family.isEmpty() ? defaultFamily_ : family);
+    for (const QVariant& color : std::as_const(keptColors_))
+        colorIndex(QBrush(color.value<QColor>()));
     collect(doc_.rootFrame());
     out_.reserve(static_cast<std::size_t>(doc_.characterCount()) * 2 + 1024);
     writeHeader();
@@ -154,7 +163,23 @@ void Writer::writeHeader() {
         writeText(title);
         out_.append("}}\n");
     }
-    out_.append("{\\*\\generator Nib;}\\viewkind4\\uc1\n");
+    out_.append("{\\*\\generator Nib;}");
+    const DocumentPageSetup page = documentPageSetup(doc_);
+    const std::pair<const std::optional<int>*, std::string_view> sizes[] = {
+        {&page.paperWidth, "paperw"}, {&page.paperHeight, "paperh"}, {&page.marginLeft, "margl"},
+        {&page.marginRight, "margr"}, {&page.marginTop, "margt"},    {&page.marginBottom, "margb"}};
+    for (const auto& [value, name] : sizes)
+        if (*value) word(name, **value);
+    if (page.landscape) word("landscape");
+    const QTextFrameFormat root = doc_.rootFrame()->frameFormat();
+    const QByteArray pageWords = root.property(RtfPageWords).toByteArray();
+    out_.append(pageWords.constData(), static_cast<std::size_t>(pageWords.size()));
+    out_.append("\\viewkind4\\uc1\n");
+    // Headers, footers and other groups that stood before the text.
+    for (const QVariant& group : root.property(RtfDocumentGroups).toList()) {
+        writeKept(group.toByteArray());
+        out_.push_back('\n');
+    }
 }
 
 void Writer::writeFrame(const QTextFrame* frame, int depth) {
@@ -396,8 +421,13 @@ void Writer::writeRuns(const QTextBlock& block) {
                 writeImage(f.toImageFormat());
         } else {
             writeProps(f);
-            writeText(fragment.text());
+            // A footnote's automatic number is written as the word that numbers it.
+            if (f.boolProperty(RtfFootnoteMark) && f.hasProperty(RtfFootnoteGroup))
+                out_.append("\\chftn ");
+            else
+                writeText(fragment.text());
         }
+        writeKept(f.property(RtfFootnoteGroup).toByteArray());
         if (writeAfter) writeHidden(after);
     }
     closeLink();
@@ -407,13 +437,36 @@ void Writer::writeHidden(const QVariant& runs) {
     const QVariantList list = runs.toList();
     if (list.size() < 2) return;
     const Props outside = props_;
-    out_.append("{\\v ");
+    bool open = false;
     for (qsizetype i = 0; i + 1 < list.size(); i += 2) {
+        if (list[i].typeId() == QMetaType::QByteArray) {
+            // A group kept as it came.
+            if (open) out_.push_back('}');
+            open = false;
+            props_ = outside;
+            writeKept(list[i].toByteArray());
+            continue;
+        }
+        if (!open) out_.append("{\\v ");
+        open = true;
         writeProps(list[i + 1].value<QTextFormat>().toCharFormat());
         writeText(list[i].toString());
     }
-    out_.push_back('}');
+    if (open) out_.push_back('}');
     props_ = outside;
+}
+
+void Writer::writeKept(const QByteArray& group) {
+    if (group.isEmpty()) return;
+    const QByteArray renumbered = renumberGroup(group, [this](TableKind table, int number) {
+        if (table == TableKind::Font) {
+            const QString family = keptFonts_.value(number);
+            return fontIndex(family.isEmpty() ? defaultFamily_ : family);
+        }
+        if (number < 1 || number > keptColors_.size()) return 0;
+        return colorIndex(QBrush(keptColors_[number - 1].value<QColor>()));
+    });
+    out_.append(renumbered.constData(), static_cast<std::size_t>(renumbered.size()));
 }
 
 void Writer::writeText(QStringView text) {

@@ -5,8 +5,10 @@
 #include <QHash>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 #include <QTextCharFormat>
 #include <QTextListFormat>
+#include <QVariantList>
 
 #include <map>
 #include <string>
@@ -69,6 +71,8 @@ private:
     void writeText(QStringView text);
     void writeImage(const QTextImageFormat& f);
     void writeHidden(const QVariant& runs);
+    // A group kept as it came, its fonts and colours renumbered into ours.
+    void writeKept(const QByteArray& group);
     void word(std::string_view w);
     void word(std::string_view w, long long value);
 
@@ -84,6 +88,8 @@ private:
     std::map<int, std::size_t> groupIndex_;  // the group a reader gave, to its index
     QHash<const QTextList*, int> listIndex_; // \ls: the list's group index + 1
     Props props_;
+    QStringList keptFonts_; // what kept groups name
+    QVariantList keptColors_;
 };
 
 } // namespace nib::rtf

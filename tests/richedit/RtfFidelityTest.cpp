@@ -2,10 +2,12 @@
 // and the parts of a document the editor does not show.
 #include "tests/support/GuiTest.h"
 
+#include "richedit/PageSetup.h"
 #include "richedit/PlainText.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 
@@ -92,6 +94,79 @@ TEST_F(RtfFidelity, EditorBulletsKeepTheirShape) {
     ASSERT_TRUE(readRtf(written, back));
     ASSERT_TRUE(listAt(back, 0));
     EXPECT_EQ(listAt(back, 0)->format().style(), QTextListFormat::ListCircle);
+}
+
+TEST_F(RtfFidelity, PageSetupIsReadKeptAndWritten) {
+    const QByteArray written =
+        roundTrip("{\\rtf1\\ansi\\paperw16838\\paperh11906\\margl1134\\margr567\\margt850"
+                  "\\margb720\\landscape\\facingp\\titlepg text\\par}");
+    for (const QTextDocument* d : {&doc, &back}) {
+        const DocumentPageSetup page = documentPageSetup(*d);
+        EXPECT_EQ(page.paperWidth, 16838);
+        EXPECT_EQ(page.paperHeight, 11906);
+        EXPECT_EQ(page.marginLeft, 1134);
+        EXPECT_EQ(page.marginRight, 567);
+        EXPECT_EQ(page.marginTop, 850);
+        EXPECT_EQ(page.marginBottom, 720);
+        EXPECT_TRUE(page.landscape);
+    }
+    EXPECT_TRUE(written.contains("\\paperw16838\\paperh11906\\margl1134\\margr567\\margt850"
+                                 "\\margb720\\landscape\\facingp\\titlepg"))
+        << written.toStdString();
+    // A document that says nothing has no page set-up of its own.
+    ASSERT_TRUE(readRtf("{\\rtf1 x}", doc));
+    EXPECT_TRUE(documentPageSetup(doc).isEmpty());
+    EXPECT_FALSE(writeRtf(doc).contains("\\paperw"));
+}
+
+TEST_F(RtfFidelity, HeadersFootersAndUnknownGroupsAreWrittenBackWhereTheyStood) {
+    const QByteArray written =
+        roundTrip("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3 Georgia;}}"
+                  "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                  "{\\*\\themedata 0102}"
+                  "{\\headerf \\pard\\qc\\f3\\cf2 First page\\par}{\\footer \\pard Page\\par}"
+                  "\\pard\\f0 before{\\*\\unknownthing keep {me}}after\\par}");
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("beforeafter"));
+    EXPECT_TRUE(written.contains("{\\*\\themedata 0102}"));
+    // The kept group stays between the words it stood between.
+    EXPECT_TRUE(written.contains("before{\\*\\unknownthing keep {me}}after"))
+        << written.toStdString();
+    // Fonts and colours of kept groups name the written tables' entries.
+    const int georgia = written.indexOf("Georgia;");
+    ASSERT_GE(georgia, 0);
+    const QByteArray fontNumber = written.mid(written.lastIndexOf("{\\f", georgia) + 3, 1);
+    EXPECT_TRUE(written.contains("{\\headerf \\pard\\qc\\f" + fontNumber + "\\cf"));
+    EXPECT_TRUE(written.contains("\\red0\\green0\\blue255;"));
+    for (const QTextDocument* d : {&doc, &back}) {
+        const QList<DocumentHeaderFooter> parts = documentHeadersFooters(*d);
+        ASSERT_EQ(parts.size(), 2);
+        EXPECT_EQ(parts[0].kind, DocumentHeaderFooter::Header);
+        EXPECT_EQ(parts[0].pages, QStringLiteral("f"));
+        EXPECT_EQ(parts[0].text, QStringLiteral("First page"));
+        EXPECT_EQ(parts[1].kind, DocumentHeaderFooter::Footer);
+        EXPECT_EQ(parts[1].pages, QString());
+        EXPECT_EQ(parts[1].text, QStringLiteral("Page"));
+    }
+    EXPECT_EQ(writeRtf(back), written);
+}
+
+TEST_F(RtfFidelity, FootnotesKeepTheirMarkAndText) {
+    const QByteArray written =
+        roundTrip("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Text{\\super\\chftn}"
+                  "{\\footnote\\pard{\\super\\chftn} The note.}"
+                  " more{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Second.}\\par}");
+    for (const QTextDocument* d : {&doc, &back}) {
+        EXPECT_EQ(d->toPlainText(), QStringLiteral("Text1 more2"));
+        // The mark is raised and shows its note.
+        QTextCursor at(const_cast<QTextDocument*>(d));
+        at.setPosition(5);
+        EXPECT_EQ(at.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
+        EXPECT_EQ(at.charFormat().toolTip(), QStringLiteral("The note."));
+        // Plain text lists the notes after the text.
+        EXPECT_EQ(documentPlainText(*d), QStringLiteral("Text1 more2\n\n1 The note.\n2 Second."));
+    }
+    EXPECT_EQ(written.count("\\chftn"), 4) << written.toStdString();
+    EXPECT_TRUE(written.contains("{\\footnote\\pard{\\super\\chftn} The note.}"));
 }
 
 } // namespace

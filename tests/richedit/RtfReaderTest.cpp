@@ -141,7 +141,7 @@ TEST_F(RtfReader, DestinationsOutsideTheBodyStayOut) {
          "{\\info{\\title The title}{\\author Someone}}{\\header head}{\\footerf foot}"
          "{\\*\\unknown hidden}{\\*\\generator gen;}body{\\footnote note}"
          "{\\v hidden}{\\pntext 1.}\\par}");
-    EXPECT_EQ(text(), QStringLiteral("body1."));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("body1."));
     EXPECT_EQ(doc.metaInformation(QTextDocument::DocumentTitle), QStringLiteral("The title"));
     EXPECT_EQ(formatAt(0).fontFamilies().toStringList().value(0), QStringLiteral("Mono"));
 }
