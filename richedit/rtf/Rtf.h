@@ -77,6 +77,11 @@ enum RtfFootnoteProperty {
     RtfFootnoteMark, // bool: the mark is the note's automatic number (\chftn)
 };
 
+// Block format of a paragraph read with an outline level (\outlinelevel, or a heading
+// style): int, 0 for the first level. Levels 0 to 5 also set the block's heading level
+// (1 to 6), which the editor's other writers (HTML, Markdown) use.
+constexpr int RtfOutlineLevel = QTextFormat::UserProperty + 0x4E50;
+
 // Whether bytes are RTF: "{\rtf" at the start, after blanks.
 bool isRtf(QByteArrayView data);
 

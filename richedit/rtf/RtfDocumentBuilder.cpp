@@ -60,6 +60,10 @@ QTextBlockFormat blockFormatFor(const ParaState& para, const ListRef& list) {
         f.setTabPositions(tabs);
     }
     if (para.pageBreakBefore) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (para.outlineLevel >= 0) {
+        f.setProperty(RtfOutlineLevel, para.outlineLevel);
+        if (para.outlineLevel < 6) f.setHeadingLevel(para.outlineLevel + 1);
+    }
     return f;
 }
 

@@ -42,7 +42,7 @@ constexpr Keyword kKeywords[] = {
     {"nesttableprops", Act::OpenNestTableProps},
     {"listtext", Act::OpenMarker},
     {"pntext", Act::OpenMarker},
-    {"stylesheet", Act::Skip},
+    {"stylesheet", Act::OpenStyleSheet},
     {"generator", Act::Skip}, // a save names its own
     {"nonshppict", Act::Skip},
     {"nonesttables", Act::Skip},
@@ -148,6 +148,8 @@ constexpr Keyword kKeywords[] = {
     {"v", Act::Hidden},
     // paragraph properties
     {"pard", Act::Pard},
+    {"s", Act::Style},
+    {"outlinelevel", Act::OutlineLevel},
     {"ql", Act::Align, 0},
     {"qc", Act::Align, 1},
     {"qr", Act::Align, 2},

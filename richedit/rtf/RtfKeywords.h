@@ -17,6 +17,7 @@ enum class Act : std::uint8_t {
     Binary,
     // destinations: the first word of a group, or the word after \*
     OpenFontTable,
+    OpenStyleSheet,
     OpenColorTable,
     OpenInfo,
     OpenTitle,
@@ -72,6 +73,8 @@ enum class Act : std::uint8_t {
     Hidden,
     // paragraph properties
     Pard,
+    Style, // \s
+    OutlineLevel,
     Align, // value: 0 left, 1 centre, 2 right, 3 justify
     LeftIndent,
     RightIndent,

@@ -199,6 +199,9 @@ void Reader::controlWord(const Token& t) {
     case Destination::Object:
         objectWord(k, t);
         break;
+    case Destination::StyleSheet:
+        styleWord(k, t);
+        break;
     default:
         break;
     }
@@ -285,6 +288,8 @@ void Reader::unicode(int value) {
             fonts_.unicode(ch);
         else if (g.dest == Destination::LevelText)
             lists_.levelTextChar(ch);
+        else if (g.dest == Destination::StyleSheet && g.role == Role::Style)
+            styleName_.append(QChar(ch));
     }
     skip_ = g.unicodeSkip;
 }

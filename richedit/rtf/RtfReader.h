@@ -12,6 +12,7 @@
 #include "richedit/rtf/RtfListTables.h"
 #include "richedit/rtf/RtfPictureGroup.h"
 #include "richedit/rtf/RtfState.h"
+#include "richedit/rtf/RtfStyleSheet.h"
 #include "richedit/rtf/RtfTextBuffer.h"
 #include "richedit/rtf/RtfTokenizer.h"
 
@@ -72,6 +73,7 @@ private:
     void closed(const GroupState& group, bool complete);
     void nestTableWord(const Keyword& k, const Token& t);
     void objectWord(const Keyword& k, const Token& t);
+    void styleWord(const Keyword& k, const Token& t);
     void headerText(std::string_view bytes);
     void finishPicture();
     void finishObject(const Object& object, bool complete);
@@ -81,6 +83,8 @@ private:
     bool charWord(const Keyword& k, const Token& t);
     bool paraWord(const Keyword& k, const Token& t);
     void appendChar(char16_t c);
+    // The character state \plain sets.
+    CharState plainState() const;
     void flush();
     ListRef listFor(const ParaState& para) { return lists_.listFor(para); }
     void endParagraph();
@@ -100,6 +104,8 @@ private:
     ColorTable colors_;
     CharFormats formats_{fonts_, colors_};
     ListTables lists_{fonts_};
+    StyleSheet styles_;
+    QString styleName_; // of the style being read
     RowDefinitions rows_;
     PictureGroup picture_{doc_};
     TextBuffer text_;

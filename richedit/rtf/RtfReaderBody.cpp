@@ -17,6 +17,12 @@ bool toggle(const Token& t) {
 
 } // namespace
 
+CharState Reader::plainState() const {
+    CharState c;
+    c.font = fonts_.defaultFont;
+    return c;
+}
+
 void Reader::appendChar(char16_t c) {
     const GroupState& g = top();
     if (g.dest != Destination::Body || g.objectResult) return;
@@ -53,6 +59,7 @@ void Reader::bodyWord(const Keyword& k, const Token& t) {
     switch (k.act) {
     case Act::ParagraphEnd:
     case Act::PageBreak:
+    case Act::Style:
     case Act::RowStart:
     case Act::CellEnd:
     case Act::RowEnd:
@@ -64,6 +71,10 @@ void Reader::bodyWord(const Keyword& k, const Token& t) {
     switch (k.act) {
     case Act::ParagraphEnd:
         endParagraph();
+        break;
+    case Act::Style:
+        flush();
+        styles_.apply(t.param, g.chr, g.para, plainState());
         break;
     case Act::PageBreak:
         // A break at the start of a paragraph is that paragraph's; within one it ends it.
@@ -141,8 +152,7 @@ bool Reader::charWord(const Keyword& k, const Token& t) {
     switch (k.act) {
     case Act::Plain: {
         const QString href = c.href;
-        c = CharState{};
-        c.font = fonts_.defaultFont;
+        c = plainState();
         c.href = href;
         break;
     }
@@ -259,6 +269,9 @@ bool Reader::paraWord(const Keyword& k, const Token& t) {
         break;
     case Act::PageBreakBefore:
         p.pageBreakBefore = toggle(t);
+        break;
+    case Act::OutlineLevel:
+        p.outlineLevel = t.param >= 0 && t.param <= 8 ? t.param : -1;
         break;
     default:
         return false;

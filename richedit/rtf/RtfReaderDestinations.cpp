@@ -95,6 +95,9 @@ bool Reader::destination(const Keyword& k) {
         g.dest = Destination::FontTable;
         fonts_.open();
         return true;
+    case Act::OpenStyleSheet:
+        g.dest = Destination::StyleSheet;
+        return true;
     case Act::OpenColorTable:
         g.dest = Destination::ColorTable;
         colors_.open();
@@ -218,6 +221,9 @@ void Reader::closed(const GroupState& group, bool complete) {
     case Role::ListOverride:
         lists_.closeOverride();
         break;
+    case Role::Style:
+        styles_.add(group.style, group.chr, group.para, styleName_);
+        break;
     case Role::Object:
         if (!objects_.empty()) {
             const Object object = objects_.back();
@@ -267,6 +273,20 @@ void Reader::nestTableWord(const Keyword& k, const Token& t) {
     }
 }
 
+// A style's group: its number, then the words of the formatting it sets.
+void Reader::styleWord(const Keyword& k, const Token& t) {
+    GroupState& g = top();
+    if (k.act == Act::Style) {
+        g.role = Role::Style;
+        g.style = t.param;
+        g.chr = plainState();
+        g.para = ParaState{};
+        styleName_.clear();
+        return;
+    }
+    if (g.role == Role::Style && !charWord(k, t)) paraWord(k, t);
+}
+
 void Reader::objectWord(const Keyword& k, const Token& t) {
     if (objects_.empty()) return;
     if (k.act == Act::ObjectWidth)
@@ -286,6 +306,14 @@ void Reader::headerText(std::string_view bytes) {
         break;
     case Destination::LevelText:
         lists_.levelText(bytes);
+        break;
+    case Destination::StyleSheet:
+        // The name ends at ";".
+        if (g.role == Role::Style && !styleName_.endsWith(QLatin1Char(';')) &&
+            styleName_.size() < 256)
+            appendDecoded(fonts_.codePage(g.chr.font), bytes, styleName_);
+        if (const qsizetype end = styleName_.indexOf(QLatin1Char(';')); end >= 0)
+            styleName_.truncate(end);
         break;
     case Destination::Title:
         appendDecoded(fonts_.codePage(g.chr.font), bytes, title_);

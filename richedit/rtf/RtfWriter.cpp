@@ -39,6 +39,12 @@ int twips(double layout) {
     return layoutToTwips(layout);
 }
 
+// The outline level of a paragraph: the one read, else its heading's; -1 for body text.
+int outlineLevelOf(const QTextBlockFormat& f) {
+    if (f.hasProperty(RtfOutlineLevel)) return std::clamp(f.intProperty(RtfOutlineLevel), -1, 8);
+    return f.headingLevel() >= 1 && f.headingLevel() <= 9 ? f.headingLevel() - 1 : -1;
+}
+
 int halfPointsOf(const QTextCharFormat& f, int fallback) {
     if (!f.hasProperty(QTextFormat::FontPointSize)) return fallback;
     return std::max(1, static_cast<int>(std::lround(f.fontPointSize() * 2.0)));
@@ -117,6 +123,8 @@ void Writer::collect(const QTextFrame* frame) {
         const QTextBlock block = it.currentBlock();
         if (const QTextList* list = block.textList(); list && !listIndex_.contains(list))
             collectList(list);
+        if (const int level = outlineLevelOf(block.blockFormat()); level >= 0)
+            outlineLevels_[static_cast<std::size_t>(level)] = true;
         for (auto f = block.begin(); !f.atEnd(); ++f)
             collectFormat(f.fragment().charFormat());
         collectHidden(block.blockFormat().property(RtfHiddenAtEnd));
@@ -156,6 +164,18 @@ void Writer::writeHeader() {
         out_.push_back(';');
     }
     out_.append("}\n");
+    // Headings name their level by a style as well, for readers that go by styles.
+    if (std::find(outlineLevels_.begin(), outlineLevels_.end(), true) != outlineLevels_.end()) {
+        out_.append("{\\stylesheet{\\s0 Normal;}");
+        for (int level = 0; level < 9; ++level) {
+            if (!outlineLevels_[static_cast<std::size_t>(level)]) continue;
+            out_.append("{");
+            word("s", level + 1);
+            word("outlinelevel", level);
+            out_.append("\\sbasedon0\\snext0 heading " + std::to_string(level + 1) + ";}");
+        }
+        out_.append("}\n");
+    }
     writeListTables();
     const QString title = doc_.metaInformation(QTextDocument::DocumentTitle);
     if (!title.isEmpty()) {
@@ -253,6 +273,13 @@ void Writer::writeTable(const QTextTable* table, int depth) {
 void Writer::writeParagraphProps(const QTextBlock& block, int depth) {
     const QTextBlockFormat f = block.blockFormat();
     out_.append("\\pard");
+    if (const int level = outlineLevelOf(f); level >= 0) {
+        word("s", level + 1);
+        word("outlinelevel", level);
+        // A style may bring character formatting; the runs say all of theirs after it.
+        out_.append("\\plain");
+        props_ = Props{};
+    }
     if (depth > 0) {
         out_.append("\\intbl");
         if (depth > 1) word("itap", depth);

@@ -88,7 +88,8 @@ private:
     std::map<int, std::size_t> groupIndex_;  // the group a reader gave, to its index
     QHash<const QTextList*, int> listIndex_; // \ls: the list's group index + 1
     Props props_;
-    QStringList keptFonts_; // what kept groups name
+    std::vector<bool> outlineLevels_ = std::vector<bool>(9); // levels the document uses
+    QStringList keptFonts_;                                  // what kept groups name
     QVariantList keptColors_;
 };
 

@@ -96,6 +96,41 @@ TEST_F(RtfFidelity, EditorBulletsKeepTheirShape) {
     EXPECT_EQ(listAt(back, 0)->format().style(), QTextListFormat::ListCircle);
 }
 
+TEST_F(RtfFidelity, StylesFormatTheirParagraphsAndHeadingsKeepTheirLevel) {
+    const QByteArray written =
+        roundTrip("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}"
+                  "{\\s1\\qc\\sb240\\b\\fs36 heading 1;}{\\s2 Titre 2;}{\\s7\\i Quote;}}"
+                  "\\pard\\plain\\s1 Title\\par\\pard\\plain\\s2\\outlinelevel1 Sub\\par"
+                  "\\pard\\plain\\s7 Quoted\\par\\pard\\plain\\outlinelevel2 Three\\par"
+                  "\\pard\\plain\\fs20 Small \\s1 stays small\\par}");
+    for (const QTextDocument* d : {&doc, &back}) {
+        const auto heading = [&](int n) {
+            return d->findBlockByNumber(n).blockFormat().headingLevel();
+        };
+        EXPECT_EQ(heading(0), 1);
+        EXPECT_EQ(heading(1), 2);
+        EXPECT_EQ(heading(2), 0);
+        EXPECT_EQ(heading(3), 3);
+        // A style's formatting applies where the text has none of its own.
+        QTextCursor at(const_cast<QTextDocument*>(d));
+        at.setPosition(1);
+        EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+        EXPECT_EQ(at.charFormat().fontPointSize(), 18);
+        EXPECT_EQ(d->findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHCenter,
+                  Qt::AlignHCenter);
+        at.setPosition(d->findBlockByNumber(2).position() + 1);
+        EXPECT_TRUE(at.charFormat().fontItalic());
+        at.setPosition(d->findBlockByNumber(4).position() + 8);
+        EXPECT_EQ(at.charFormat().fontPointSize(), 10);
+    }
+    EXPECT_TRUE(written.contains("{\\s1\\outlinelevel0\\sbasedon0\\snext0 heading 1;}"))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("\\pard\\s3\\outlinelevel2"));
+    // Other writers of the document go by the heading level.
+    EXPECT_TRUE(doc.toMarkdown().startsWith(QStringLiteral("# Title\n\n## Sub")))
+        << doc.toMarkdown().toStdString();
+}
+
 TEST_F(RtfFidelity, PageSetupIsReadKeptAndWritten) {
     const QByteArray written =
         roundTrip("{\\rtf1\\ansi\\paperw16838\\paperh11906\\margl1134\\margr567\\margt850"
