@@ -102,7 +102,16 @@ void Reader::run() {
     if (f != doc_.rootFrame()->frameFormat()) doc_.rootFrame()->setFrameFormat(f);
 }
 
+void Reader::releaseBlanks() {
+    if (blanks_.empty()) return;
+    const std::string blanks = std::move(blanks_);
+    blanks_.clear();
+    firstInGroup_ = false;
+    textBytes(blanks);
+}
+
 void Reader::groupStart(std::size_t offset) {
+    releaseBlanks();
     flush();
     skip_ = 0;
     if (stack_.size() >= kMaxDepth) {
@@ -118,6 +127,7 @@ void Reader::groupStart(std::size_t offset) {
 }
 
 void Reader::groupEnd(bool complete) {
+    releaseBlanks();
     flush();
     skip_ = 0;
     ignorable_ = false;
@@ -144,8 +154,12 @@ void Reader::controlWord(const Token& t) {
     if (ignorable_ || first) {
         const bool wasIgnorable = ignorable_;
         ignorable_ = false;
-        if (destination(k)) return;
+        if (destination(k)) {
+            blanks_.clear();
+            return;
+        }
         if (wasIgnorable) {
+            blanks_.clear();
             // A destination we do not know: kept where it stands in the document's text,
             // dropped inside the header's tables.
             if (top().dest == Destination::Body && !top().objectResult)
@@ -155,6 +169,7 @@ void Reader::controlWord(const Token& t) {
             return;
         }
     }
+    releaseBlanks();
     GroupState& g = top();
     switch (k.act) {
     case Act::Unicode:
@@ -212,6 +227,7 @@ void Reader::controlSymbol(char c) {
         ignorable_ = true;
         return;
     }
+    releaseBlanks();
     firstInGroup_ = false;
     if (skip_ > 0) {
         --skip_;
@@ -245,6 +261,11 @@ void Reader::controlSymbol(char c) {
 }
 
 void Reader::textBytes(std::string_view bytes) {
+    if (firstInGroup_ && skip_ == 0 && bytes.find_first_not_of(' ') == std::string_view::npos) {
+        blanks_.append(bytes);
+        return;
+    }
+    releaseBlanks();
     firstInGroup_ = false;
     if (skip_ > 0) {
         const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(skip_), bytes.size());
@@ -269,6 +290,7 @@ void Reader::textBytes(std::string_view bytes) {
 }
 
 void Reader::unicode(int value) {
+    releaseBlanks();
     firstInGroup_ = false;
     skip_ = 0;
     const char16_t c = static_cast<char16_t>(value < 0 ? value + 65536 : value);

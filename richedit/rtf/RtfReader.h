@@ -24,6 +24,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,9 @@ private:
     void controlSymbol(char c);
     void textBytes(std::string_view bytes);
     void unicode(int value);
+    // Blanks that open a group wait for its first word: "{ \fonttbl" is still the font
+    // table, and the blanks are dropped with a destination's group.
+    void releaseBlanks();
 
     // destinations (RtfReaderDestinations.cpp)
     bool destination(const Keyword& k);
@@ -96,7 +100,8 @@ private:
     bool done_ = false;
     bool ignorable_ = false; // after \*: an unknown destination is skipped
     bool firstInGroup_ = false;
-    int skip_ = 0; // fallback characters still to skip after \u
+    std::string blanks_; // blanks at the start of the group, held
+    int skip_ = 0;       // fallback characters still to skip after \u
     // Whether the document's text has begun: text, or a paragraph or table property.
     bool textBegun_ = false;
 

@@ -65,7 +65,10 @@ Writer::Writer(const QTextDocument& doc) : doc_(doc) {
     defaultFamily_ = font.family();
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
     defaultHalfPoints_ = std::max(1, static_cast<int>(std::lround(points * 2.0)));
-    fontIndex(defaultFamily_);
+}
+
+int Writer::fontNumber(const QString& family) {
+    return fontIndex(family) + fontBase_;
 }
 
 void Writer::word(std::string_view w) {
@@ -101,7 +104,10 @@ int Writer::colorIndex(const QBrush& brush) {
 
 void Writer::collectFormat(const QTextCharFormat& f) {
     const QStringList families = f.fontFamilies().toStringList();
-    if (!families.isEmpty()) fontIndex(families.first());
+    if (!families.isEmpty())
+        fontIndex(families.first());
+    else if (!f.isImageFormat())
+        familyless_ = true;
     if (f.hasProperty(QTextFormat::ForegroundBrush)) colorIndex(f.foreground());
     if (f.hasProperty(QTextFormat::BackgroundBrush)) colorIndex(f.background());
     collectHidden(f.property(RtfHiddenBefore));
@@ -140,6 +146,9 @@ std::string Writer::run() {
     for (const QVariant& color : std::as_const(keptColors_))
         colorIndex(QBrush(color.value<QColor>()));
     collect(doc_.rootFrame());
+    // Text without a font is written without one, so that other readers show it in their
+    // default font as they show the file it came from: no font is the default then.
+    fontBase_ = familyless_ ? 1 : 0;
     out_.reserve(static_cast<std::size_t>(doc_.characterCount()) * 2 + 1024);
     writeHeader();
     writeFrame(doc_.rootFrame(), 0);
@@ -148,10 +157,11 @@ std::string Writer::run() {
 }
 
 void Writer::writeHeader() {
-    out_.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl");
+    out_.append(familyless_ ? "{\\rtf1\\ansi\\ansicpg1252\\nouicompat{\\fonttbl"
+                            : "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl");
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
         out_.append("{");
-        word("f", static_cast<long long>(i));
+        word("f", static_cast<long long>(i) + fontBase_);
         out_.append("\\fnil\\fcharset0 ");
         writeText(fonts_[i]);
         out_.append(";}");
@@ -352,7 +362,7 @@ void Writer::writeBlock(const QTextBlock& block, int depth, std::string_view end
 void Writer::writeProps(const QTextCharFormat& f) {
     Props p;
     const QStringList families = f.fontFamilies().toStringList();
-    p.font = fontIndex(families.isEmpty() ? defaultFamily_ : families.first());
+    p.font = families.isEmpty() ? -1 : fontNumber(families.first());
     p.halfPoints = halfPointsOf(f, defaultHalfPoints_);
     p.bold = f.hasProperty(QTextFormat::FontWeight) && f.fontWeight() >= QFont::DemiBold;
     p.italic = f.fontItalic();
@@ -365,7 +375,13 @@ void Writer::writeProps(const QTextCharFormat& f) {
     p.background = f.hasProperty(QTextFormat::BackgroundBrush) ? colorIndex(f.background()) : 0;
     p.caps = f.hasProperty(QTextFormat::FontCapitalization) ? f.fontCapitalization() : 0;
     if (p == props_) return;
-    const Props& o = props_;
+    Props o = props_;
+    if (p.font < 0 && o.font >= 0) {
+        // Only \plain takes a font away; what it resets is written again below.
+        out_.append("\\plain");
+        o = Props{};
+        o.halfPoints = 24;
+    }
     if (p.font != o.font) word("f", p.font);
     if (p.halfPoints != o.halfPoints) word("fs", p.halfPoints);
     if (p.bold != o.bold) out_.append(p.bold ? "\\b" : "\\b0");
@@ -488,7 +504,7 @@ void Writer::writeKept(const QByteArray& group) {
     const QByteArray renumbered = renumberGroup(group, [this](TableKind table, int number) {
         if (table == TableKind::Font) {
             const QString family = keptFonts_.value(number);
-            return fontIndex(family.isEmpty() ? defaultFamily_ : family);
+            return fontNumber(family.isEmpty() ? defaultFamily_ : family);
         }
         if (number < 1 || number > keptColors_.size()) return 0;
         return colorIndex(QBrush(keptColors_[number - 1].value<QColor>()));

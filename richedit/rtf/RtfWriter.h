@@ -59,7 +59,8 @@ private:
     void collect(const QTextFrame* frame);
     void collectFormat(const QTextCharFormat& f);
     void collectHidden(const QVariant& runs);
-    int fontIndex(const QString& family);
+    int fontIndex(const QString& family);  // its place in the table
+    int fontNumber(const QString& family); // the number that names it (\fN)
     int colorIndex(const QBrush& brush);
     void writeHeader();
     void writeFrame(const QTextFrame* frame, int depth);
@@ -82,6 +83,8 @@ private:
     int defaultHalfPoints_ = 24;
     std::vector<QString> fonts_;
     QHash<QString, int> fontIndex_;
+    bool familyless_ = false; // some text has no font
+    int fontBase_ = 0;        // the number of the table's first font
     std::vector<QRgb> colors_;
     QHash<QRgb, int> colorIndex_;
     std::vector<ListGroup> listGroups_;

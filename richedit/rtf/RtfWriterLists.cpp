@@ -107,7 +107,7 @@ void Writer::writeListLevel(const QTextListFormat& f, int level) {
     }
     out_.append(";}{\\levelnumbers" + numbers + ";}");
     const QString font = f.property(RtfLevelFont).toString();
-    if (!font.isEmpty()) word("f", fontIndex(font));
+    if (!font.isEmpty()) word("f", fontNumber(font));
     if (f.hasProperty(RtfLevelLeft)) {
         word("fi", f.intProperty(RtfLevelFirst));
         word("li", f.intProperty(RtfLevelLeft));
@@ -167,7 +167,7 @@ void Writer::writeListMarker(const QTextBlock& block, const QTextList* list) {
     if (isBullet(f)) {
         const QString font = f.property(RtfLevelFont).toString();
         if (!font.isEmpty()) {
-            word("f", fontIndex(font));
+            word("f", fontNumber(font));
             out_.push_back(' ');
         }
         QString glyph = levelText(f, levelOf(f)).mid(1);

@@ -111,6 +111,15 @@ TEST_F(RtfReader, SpecialCharactersAndUnicode) {
     }
 }
 
+// Blanks before a group's first word do not hide a destination; elsewhere they are text.
+TEST_F(RtfReader, BlanksOpeningAGroupBeforeADestination) {
+    read("{\\rtf1\\ansi { \\fonttbl{\\f0 Georgia;}}{ \\*\\unknown no}\\f0 x{ \\b y}}");
+    EXPECT_EQ(text(), QStringLiteral("x y"));
+    EXPECT_EQ(formatAt(0).fontFamilies().toStringList().value(0), QStringLiteral("Georgia"));
+    EXPECT_EQ(formatAt(1).fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatAt(2).fontWeight(), QFont::Bold);
+}
+
 TEST_F(RtfReader, BytesFollowTheCodePageOfTheFontOrDocument) {
     struct Case {
         const char* rtf;
