@@ -16,6 +16,8 @@ public:
         : fonts_(fonts), colors_(colors) {}
 
     const QTextCharFormat& of(const CharState& c);
+    // The tables changed: formats made before may name other fonts or colours.
+    void forget() { valid_ = false; }
 
 private:
     const FontTable& fonts_;

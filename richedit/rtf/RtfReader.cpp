@@ -150,16 +150,13 @@ void Reader::controlWord(const Token& t) {
     }
     const Keyword& k = keyword(t.word);
     const bool first = firstInGroup_;
+    releaseBlanks();
     firstInGroup_ = false;
     if (ignorable_ || first) {
         const bool wasIgnorable = ignorable_;
         ignorable_ = false;
-        if (destination(k)) {
-            blanks_.clear();
-            return;
-        }
+        if (destination(k)) return;
         if (wasIgnorable) {
-            blanks_.clear();
             // A destination we do not know: kept where it stands in the document's text,
             // dropped inside the header's tables.
             if (top().dest == Destination::Body && !top().objectResult)
@@ -169,7 +166,6 @@ void Reader::controlWord(const Token& t) {
             return;
         }
     }
-    releaseBlanks();
     GroupState& g = top();
     switch (k.act) {
     case Act::Unicode:

@@ -63,7 +63,7 @@ private:
     void textBytes(std::string_view bytes);
     void unicode(int value);
     // Blanks that open a group wait for its first word: "{ \fonttbl" is still the font
-    // table, and the blanks are dropped with a destination's group.
+    // table. The blanks are text all the same, of the group around.
     void releaseBlanks();
 
     // destinations (RtfReaderDestinations.cpp)

@@ -240,6 +240,10 @@ void Reader::closed(const GroupState& group, bool complete) {
         break;
     case Destination::FontTable:
         fonts_.close();
+        formats_.forget();
+        break;
+    case Destination::ColorTable:
+        formats_.forget();
         break;
     case Destination::LegacyNumbering:
         if (top().dest == Destination::Body) {

@@ -465,12 +465,12 @@ void Writer::writeRuns(const QTextBlock& block) {
         } else {
             writeProps(f);
             // A footnote's automatic number is written as the word that numbers it.
-            if (f.boolProperty(RtfFootnoteMark) && f.hasProperty(RtfFootnoteGroup))
+            if (f.hasProperty(RtfFootnoteGroup) && f.boolProperty(RtfFootnoteMark))
                 out_.append("\\chftn ");
             else
                 writeText(fragment.text());
         }
-        writeKept(f.property(RtfFootnoteGroup).toByteArray());
+        if (f.hasProperty(RtfFootnoteGroup)) writeKept(f.property(RtfFootnoteGroup).toByteArray());
         if (writeAfter) writeHidden(after);
     }
     closeLink();

@@ -111,13 +111,13 @@ TEST_F(RtfReader, SpecialCharactersAndUnicode) {
     }
 }
 
-// Blanks before a group's first word do not hide a destination; elsewhere they are text.
+// Blanks before a group's first word do not hide a destination; they are text all the same.
 TEST_F(RtfReader, BlanksOpeningAGroupBeforeADestination) {
-    read("{\\rtf1\\ansi { \\fonttbl{\\f0 Georgia;}}{ \\*\\unknown no}\\f0 x{ \\b y}}");
-    EXPECT_EQ(text(), QStringLiteral("x y"));
-    EXPECT_EQ(formatAt(0).fontFamilies().toStringList().value(0), QStringLiteral("Georgia"));
-    EXPECT_EQ(formatAt(1).fontWeight(), QFont::Normal);
-    EXPECT_EQ(formatAt(2).fontWeight(), QFont::Bold);
+    read("{\\rtf1\\ansi{ \\fonttbl{\\f0 Georgia;}}{\\*\\unknown no}\\f0 x{ \\b y}}");
+    EXPECT_EQ(text(), QStringLiteral(" x y"));
+    EXPECT_EQ(formatAt(1).fontFamilies().toStringList().value(0), QStringLiteral("Georgia"));
+    EXPECT_EQ(formatAt(2).fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatAt(3).fontWeight(), QFont::Bold);
 }
 
 TEST_F(RtfReader, BytesFollowTheCodePageOfTheFontOrDocument) {
