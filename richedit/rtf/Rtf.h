@@ -42,8 +42,10 @@ enum RtfListProperty {
     RtfLevelStart, // int: \levelstartat
     RtfLevelLeft,  // int: the level's left indent, twips
     RtfLevelFirst, // int: the level's first-line indent, twips
-    // Block format of a list paragraph that has indents of its own: its first-line indent in
-    // twips (the left indent is the block's margin; the list's own indent is then 0).
+    // Block format of a list paragraph read from RTF: its indents, twips, written back with
+    // what the editor adds to them (the block's own margin and first-line indent). The list
+    // itself indents its items by their level, as lists made in the editor do.
+    RtfListLeftIndent,
     RtfListFirstIndent,
 };
 

@@ -33,9 +33,7 @@ QTextBlockFormat blockFormatFor(const ParaState& para, const ListRef& list) {
         if (para.leftTwips) f.setLeftMargin(twipsToLayout(para.leftTwips));
         if (para.firstTwips) f.setTextIndent(twipsToLayout(para.firstTwips));
     } else {
-        // The marker hangs in the first-line indent; the list draws it left of the text, so
-        // the text keeps its left indent and the first-line indent is kept for a save.
-        if (list.leftTwips) f.setLeftMargin(twipsToLayout(list.leftTwips));
+        f.setProperty(RtfListLeftIndent, list.leftTwips);
         f.setProperty(RtfListFirstIndent, list.firstTwips);
     }
     if (para.rightTwips) f.setRightMargin(twipsToLayout(para.rightTwips));

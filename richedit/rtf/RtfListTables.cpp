@@ -242,8 +242,7 @@ ListRef ListTables::listFor(const ParaState& para) const {
     const bool own = para.leftTwips != 0 || para.firstTwips != 0;
     ref.leftTwips = own || !definition ? para.leftTwips : definition->left;
     ref.firstTwips = own || !definition ? para.firstTwips : definition->first;
-    // Without a left indent of its own, the list indents its items by their level.
-    ref.format.setIndent(ref.leftTwips > 0 ? 0 : level + 1);
+    ref.format.setIndent(level + 1);
     ref.format.setProperty(RtfListGroup, group);
     ref.format.setProperty(RtfListLevel, level);
     return ref;

@@ -148,9 +148,9 @@ void Writer::writeListTables() {
 
 void Writer::writeListIndents(const QTextBlock& block, const QTextList* list) {
     const QTextBlockFormat f = block.blockFormat();
-    if (f.hasProperty(RtfListFirstIndent)) {
-        word("fi", f.intProperty(RtfListFirstIndent));
-        word("li", layoutToTwips(f.leftMargin()));
+    if (f.hasProperty(RtfListLeftIndent)) {
+        word("fi", f.intProperty(RtfListFirstIndent) + layoutToTwips(f.textIndent()));
+        word("li", f.intProperty(RtfListLeftIndent) + layoutToTwips(f.leftMargin()));
         return;
     }
     const int level = levelOf(list->format());
