@@ -1,22 +1,16 @@
 #include "container/Windows1252.h"
 
-#include <array>
+#include "container/Windows1252Table.h"
+
 #include <cstdint>
 
 namespace nib {
 namespace {
 
-// Code points of the Windows-1252 bytes 0x80..0x9F; 0 marks the five unassigned bytes.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-std::optional<char> windows1252(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] != 0 && kHighControls[i] == c) return static_cast<char>(0x80 + i);
-    return std::nullopt;
+std::optional<char> byteOf(char32_t c) {
+    const int byte = windows1252::fromUnicode(c);
+    if (byte < 0) return std::nullopt;
+    return static_cast<char>(byte);
 }
 
 // Decodes one UTF-8 sequence at text[i], moving i past it; nothing for malformed input.
@@ -67,7 +61,7 @@ std::optional<std::string> Utf8ToWindows1252(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const auto c = nextCodePoint(utf8, i);
         if (!c) return std::nullopt;
-        const auto byte = windows1252(*c);
+        const auto byte = byteOf(*c);
         if (!byte) return std::nullopt;
         key.push_back(*byte);
     }
@@ -79,10 +73,7 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     out.reserve(bytes.size());
     for (const char ch : bytes) {
         const auto b = static_cast<std::uint8_t>(ch);
-        char32_t c = b;
-        if (b >= 0x80 && b < 0xA0)
-            c = kHighControls[b - 0x80] != 0 ? kHighControls[b - 0x80] : 0xFFFD;
-        appendUtf8(out, c);
+        appendUtf8(out, windows1252::isUnassigned(b) ? 0xFFFD : windows1252::toUnicode(b));
     }
     return out;
 }

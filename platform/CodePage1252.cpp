@@ -1,33 +1,17 @@
 #include "platform/CodePage1252.h"
 
+#include "container/Windows1252Table.h"
+
 namespace nib::cp1252 {
 
-namespace {
-
-// 0x80 to 0x9F; the rest of the code page is Latin-1.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-bool undefinedInHighRange(char16_t u) {
-    return u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
-}
-
-} // namespace
-
 QChar toUnicode(unsigned char code) {
-    if (code >= 0x80 && code <= 0x9F) return QChar(kHigh[code - 0x80]);
-    return QChar(char16_t(code));
+    return QChar(windows1252::isUnassigned(code) ? char16_t(code) : windows1252::toUnicode(code));
 }
 
 int fromUnicode(QChar c) {
     const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || undefinedInHighRange(u)) return u;
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == u) return 0x80 + i;
-    return -1;
+    if (u < 0x100 && windows1252::isUnassigned(static_cast<unsigned char>(u))) return u;
+    return windows1252::fromUnicode(u);
 }
 
 } // namespace nib::cp1252

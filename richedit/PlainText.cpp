@@ -1,10 +1,12 @@
 #include "richedit/PlainText.h"
 
+#include "richedit/rtf/Rtf.h"
 #include "richedit/rtf/RtfCodePage.h"
 
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextList>
 
 namespace nib {
@@ -66,10 +68,24 @@ QString blocksText(const QTextDocument& doc, bool markers) {
     return plainTextOf(std::move(text));
 }
 
+// Footnotes: each note's mark and text, one a line, after the text.
+QString footnotesText(const QTextDocument& doc) {
+    if (!doc.rootFrame()->frameFormat().boolProperty(RtfHasFootnotes)) return {};
+    QString notes;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.hasProperty(RtfFootnoteGroup)) continue;
+            notes += QLatin1Char('\n') + it.fragment().text() + QLatin1Char(' ') + f.toolTip();
+        }
+    }
+    return notes.isEmpty() ? notes : QLatin1Char('\n') + notes;
+}
+
 } // namespace
 
 QString documentPlainText(const QTextDocument& doc) {
-    return blocksText(doc, false);
+    return blocksText(doc, false) + footnotesText(doc);
 }
 
 QString documentDisplayText(const QTextDocument& doc) {

@@ -16,7 +16,7 @@ QString decodeTextFile(QByteArrayView bytes);
 QByteArray encodeTextFile(const QString& text);
 
 // The document's characters as plain text: "\n" between paragraphs and for line breaks,
-// pictures and objects left out.
+// pictures and objects left out; footnotes (their mark and text) listed after a blank line.
 QString documentPlainText(const QTextDocument& doc);
 
 // The text as the editor shows it: documentPlainText with each list paragraph's

@@ -1,5 +1,7 @@
 #include "richedit/rtf/RtfCodePage.h"
 
+#include "container/Windows1252Table.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -12,12 +14,6 @@
 namespace nib::rtf {
 
 namespace {
-
-// Bytes 0x80-0x9F of Windows-1252; the five unassigned ones map to themselves.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 const char* iconvName(int codePage) {
     switch (codePage) {
@@ -66,10 +62,10 @@ using Table = std::array<char16_t, 256>;
 
 Table cp1252Table() {
     Table t{};
-    for (int b = 0; b < 256; ++b)
-        t[b] = static_cast<char16_t>(b);
-    for (int b = 0x80; b < 0xA0; ++b)
-        t[b] = kCp1252High[b - 0x80];
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        t[b] = windows1252::isUnassigned(byte) ? char16_t(b) : windows1252::toUnicode(byte);
+    }
     return t;
 }
 
@@ -227,10 +223,7 @@ void appendDecoded(int codePage, std::string_view bytes, QString& out) {
 }
 
 int windows1252Byte(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
-    for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == c) return 0x80 + i;
-    return -1;
+    return windows1252::fromUnicode(c);
 }
 
 } // namespace nib::rtf

@@ -13,7 +13,7 @@
 
 namespace nib::rtf {
 
-QTextBlockFormat blockFormatFor(const ParaState& para, bool inList) {
+QTextBlockFormat blockFormatFor(const ParaState& para, const ListRef& list) {
     QTextBlockFormat f;
     switch (para.alignment) {
     case 1:
@@ -29,10 +29,12 @@ QTextBlockFormat blockFormatFor(const ParaState& para, bool inList) {
         f.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
         break;
     }
-    // A list supplies its own indentation and marker position.
-    if (!inList) {
+    if (list.key.empty()) {
         if (para.leftTwips) f.setLeftMargin(twipsToLayout(para.leftTwips));
         if (para.firstTwips) f.setTextIndent(twipsToLayout(para.firstTwips));
+    } else {
+        f.setProperty(RtfListLeftIndent, list.leftTwips);
+        f.setProperty(RtfListFirstIndent, list.firstTwips);
     }
     if (para.rightTwips) f.setRightMargin(twipsToLayout(para.rightTwips));
     if (para.spaceBefore) f.setTopMargin(twipsToLayout(para.spaceBefore));
@@ -56,6 +58,10 @@ QTextBlockFormat blockFormatFor(const ParaState& para, bool inList) {
         f.setTabPositions(tabs);
     }
     if (para.pageBreakBefore) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (para.outlineLevel >= 0) {
+        f.setProperty(RtfOutlineLevel, para.outlineLevel);
+        if (para.outlineLevel < 6) f.setHeadingLevel(para.outlineLevel + 1);
+    }
     return f;
 }
 
@@ -96,6 +102,28 @@ void DocumentBuilder::image(const QTextImageFormat& format, const ParaState& par
 void DocumentBuilder::hidden(const QString& text, const QTextCharFormat& format) {
     hidden_.append(text);
     hidden_.append(QVariant(static_cast<const QTextFormat&>(format)));
+}
+
+void DocumentBuilder::raw(const QByteArray& group) {
+    hidden_.append(group);
+    hidden_.append(QVariant(QTextFormat()));
+}
+
+void DocumentBuilder::footnote(const QByteArray& group, const QString& text,
+                               const QTextCharFormat& format, const ParaState& para) {
+    QTextCharFormat note;
+    note.setProperty(RtfFootnoteGroup, group);
+    note.setToolTip(text);
+    if (open_ && cursor_.position() > cursor_.block().position()) {
+        QTextCursor mark = cursor_;
+        mark.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        mark.mergeCharFormat(note);
+        return;
+    }
+    QTextCharFormat star = format;
+    star.merge(note);
+    star.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    this->text(QStringLiteral("*"), star, para);
 }
 
 QTextCharFormat DocumentBuilder::carryHidden(const QTextCharFormat& format) {
@@ -191,7 +219,7 @@ void DocumentBuilder::closeParagraph(const ParaState& para, const ListRef& list)
         marker.removeSelectedText();
     }
     markerStart_ = markerEnd_ = -1;
-    cursor_.setBlockFormat(blockFormatFor(para, inList));
+    cursor_.setBlockFormat(blockFormatFor(para, list));
     hiddenAtEnd(cursor_.block());
     if (!inList) {
         // A bullet list shows the same whether it goes on after other text or starts again,

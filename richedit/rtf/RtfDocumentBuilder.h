@@ -28,6 +28,8 @@ struct ListRef {
     std::string group;
     int level = 0;
     QTextListFormat format;
+    int leftTwips = 0; // the paragraph's indents: its own, else its level's
+    int firstTwips = 0;
 };
 
 class DocumentBuilder {
@@ -42,6 +44,13 @@ public:
     // Hidden text: kept on the format of the next visible text, or of the paragraph's
     // end when none follows in the paragraph.
     void hidden(const QString& text, const QTextCharFormat& format);
+    // A whole group written back unchanged: it rides with the text beside it as hidden
+    // text does.
+    void raw(const QByteArray& group);
+    // A footnote's group and text, carried by the character before (its mark); without
+    // one in the paragraph, a "*" is its mark.
+    void footnote(const QByteArray& group, const QString& text, const QTextCharFormat& format,
+                  const ParaState& para);
     void endParagraph(const ParaState& para, const ListRef& list);
     void endCell(int depth, const ParaState& para, const ListRef& list);
     void endRow(int depth, const std::vector<int>& cellRightTwips);
@@ -81,6 +90,6 @@ private:
     std::vector<std::string> openBulletLists_; // keys of bullet lists still going on
 };
 
-QTextBlockFormat blockFormatFor(const ParaState& para, bool inList);
+QTextBlockFormat blockFormatFor(const ParaState& para, const ListRef& list);
 
 } // namespace nib::rtf

@@ -5,6 +5,7 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <algorithm>
 
@@ -48,9 +49,7 @@ constexpr std::size_t kMaxDepth = 1000;
 
 Reader::Reader(std::string_view data, QTextDocument& doc) : tok_(data), doc_(doc), builder_(doc) {
     stack_.emplace_back();
-    // Without \deff, font 0 is the default.
-    defaultFont_ = 0;
-    stack_.back().chr.font = 0;
+    stack_.back().chr.font = fonts_.defaultFont;
 }
 
 void Reader::run() {
@@ -89,16 +88,30 @@ void Reader::run() {
     while (stack_.size() > 1)
         groupEnd(false);
     flush();
-    if (highSurrogate_) {
-        decodePending();
-        absorbedBySurrogate();
-        flush();
-    }
+    text_.finish();
+    flush();
     builder_.finish(top().para, listFor(top().para));
     if (!title_.isEmpty()) doc_.setMetaInformation(QTextDocument::DocumentTitle, title_);
+    if (!pageSetup_.isEmpty()) setDocumentPageSetup(doc_, pageSetup_);
+    QTextFrameFormat f = doc_.rootFrame()->frameFormat();
+    if (!documentGroups_.isEmpty()) f.setProperty(RtfDocumentGroups, documentGroups_);
+    if (!pageWords_.isEmpty()) f.setProperty(RtfPageWords, pageWords_);
+    if (!keptFonts_.isEmpty()) f.setProperty(RtfKeptFonts, keptFonts_);
+    if (!keptColors_.isEmpty()) f.setProperty(RtfKeptColors, keptColors_);
+    if (hasFootnotes_) f.setProperty(RtfHasFootnotes, true);
+    if (f != doc_.rootFrame()->frameFormat()) doc_.rootFrame()->setFrameFormat(f);
+}
+
+void Reader::releaseBlanks() {
+    if (blanks_.empty()) return;
+    const std::string blanks = std::move(blanks_);
+    blanks_.clear();
+    firstInGroup_ = false;
+    textBytes(blanks);
 }
 
 void Reader::groupStart(std::size_t offset) {
+    releaseBlanks();
     flush();
     skip_ = 0;
     if (stack_.size() >= kMaxDepth) {
@@ -114,6 +127,7 @@ void Reader::groupStart(std::size_t offset) {
 }
 
 void Reader::groupEnd(bool complete) {
+    releaseBlanks();
     flush();
     skip_ = 0;
     ignorable_ = false;
@@ -134,41 +148,72 @@ void Reader::controlWord(const Token& t) {
         if (t.word == "bin" && t.hasParam) tok_.binary(t.param);
         return;
     }
-    const Kw kw = keyword(t.word);
+    const Keyword& k = keyword(t.word);
     const bool first = firstInGroup_;
+    releaseBlanks();
     firstInGroup_ = false;
     if (ignorable_ || first) {
         const bool wasIgnorable = ignorable_;
         ignorable_ = false;
-        if (destination(kw)) return;
+        if (destination(k)) return;
         if (wasIgnorable) {
-            skipGroup();
+            // A destination we do not know: kept where it stands in the document's text,
+            // dropped inside the header's tables.
+            if (top().dest == Destination::Body && !top().objectResult)
+                keepGroup();
+            else
+                skipGroup();
             return;
         }
     }
-    if (kw == Kw::U) {
+    GroupState& g = top();
+    switch (k.act) {
+    case Act::Unicode:
         unicode(t.param);
         return;
-    }
-    if (kw == Kw::Bin) {
+    case Act::Binary: {
         const std::string_view bytes = t.hasParam ? tok_.binary(t.param) : std::string_view();
-        if (top().dest == Destination::Picture)
-            picture_.bytes.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        if (g.dest == Destination::Picture) picture_.binary(bytes);
         return;
     }
-    if (kw == Kw::Uc) {
-        top().unicodeSkip = std::clamp(t.hasParam ? t.param : 1, 0, 16);
+    case Act::UnicodeSkip:
+        g.unicodeSkip = std::clamp(t.hasParam ? t.param : 1, 0, 16);
         return;
+    default:
+        break;
     }
-    switch (top().dest) {
+    switch (g.dest) {
     case Destination::Body:
-        bodyWord(kw, t);
+        bodyWord(k, t);
         break;
     case Destination::Picture:
-        pictureWord(kw, t);
+        picture_.word(k, t);
+        break;
+    case Destination::FontTable:
+        fonts_.word(k, t);
+        break;
+    case Destination::ColorTable:
+        colors_.word(k, t);
+        break;
+    case Destination::ListTable:
+        lists_.listWord(k, t);
+        break;
+    case Destination::ListOverrideTable:
+        lists_.overrideWord(k, t);
+        break;
+    case Destination::LegacyNumbering:
+        ListTables::legacyWord(k, t, g.para);
+        break;
+    case Destination::NestTableProps:
+        nestTableWord(k, t);
+        break;
+    case Destination::Object:
+        objectWord(k, t);
+        break;
+    case Destination::StyleSheet:
+        styleWord(k, t);
         break;
     default:
-        headerWord(kw, t);
         break;
     }
 }
@@ -178,6 +223,7 @@ void Reader::controlSymbol(char c) {
         ignorable_ = true;
         return;
     }
+    releaseBlanks();
     firstInGroup_ = false;
     if (skip_ > 0) {
         --skip_;
@@ -211,6 +257,11 @@ void Reader::controlSymbol(char c) {
 }
 
 void Reader::textBytes(std::string_view bytes) {
+    if (firstInGroup_ && skip_ == 0 && bytes.find_first_not_of(' ') == std::string_view::npos) {
+        blanks_.append(bytes);
+        return;
+    }
+    releaseBlanks();
     firstInGroup_ = false;
     if (skip_ > 0) {
         const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(skip_), bytes.size());
@@ -220,19 +271,13 @@ void Reader::textBytes(std::string_view bytes) {
     }
     switch (top().dest) {
     case Destination::Body:
-        if (top().objectResult) return;
-        if (highSurrogate_) {
-            decodePending();
-            absorbedBySurrogate();
-            bytes.remove_prefix(1);
-            if (bytes.empty()) return;
+        if (!top().objectResult) {
+            textBegun_ = true;
+            text_.bytes(bytes, fonts_.codePage(top().chr.font));
         }
-        if (!pendingBytes_.empty() && pendingCodePage_ != codePage()) decodePending();
-        pendingCodePage_ = codePage();
-        pendingBytes_.append(bytes);
         break;
     case Destination::Picture:
-        pictureText(bytes);
+        picture_.text(bytes);
         break;
     default:
         headerText(bytes);
@@ -241,27 +286,15 @@ void Reader::textBytes(std::string_view bytes) {
 }
 
 void Reader::unicode(int value) {
+    releaseBlanks();
     firstInGroup_ = false;
     skip_ = 0;
     const char16_t c = static_cast<char16_t>(value < 0 ? value + 65536 : value);
     const GroupState& g = top();
     if (g.dest == Destination::Body) {
         if (!g.objectResult) {
-            decodePending();
-            if (QChar::isHighSurrogate(c)) {
-                absorbedBySurrogate();
-                highSurrogate_ = c;
-            } else if (QChar::isLowSurrogate(c)) {
-                if (highSurrogate_) {
-                    pendingText_.append(QChar(highSurrogate_));
-                    pendingText_.append(QChar(c));
-                    highSurrogate_ = 0;
-                } else {
-                    pendingText_.append(QLatin1Char('?'));
-                }
-            } else {
-                appendChar(c);
-            }
+            textBegun_ = true;
+            text_.unicode(c);
         }
     } else {
         const char16_t ch = QChar::isSurrogate(c) ? char16_t(u'?') : c;
@@ -269,12 +302,12 @@ void Reader::unicode(int value) {
             title_.append(QChar(ch));
         else if (g.dest == Destination::FieldInstruction && g.field >= 0)
             fields_[static_cast<std::size_t>(g.field)].instruction.append(QChar(ch));
-        else if (g.dest == Destination::FontTable && fontEntry_ >= 0) {
-            const auto font = fonts_.find(fontEntry_);
-            if (font != fonts_.end()) fontNameText_ += decodeFontName(fontName_, font->second);
-            fontName_.clear();
-            fontNameText_.append(QChar(ch));
-        }
+        else if (g.dest == Destination::FontTable)
+            fonts_.unicode(ch);
+        else if (g.dest == Destination::LevelText)
+            lists_.levelTextChar(ch);
+        else if (g.dest == Destination::StyleSheet && g.role == Role::Style)
+            styleName_.append(QChar(ch));
     }
     skip_ = g.unicodeSkip;
 }

@@ -1,20 +1,31 @@
 #pragma once
-// The RTF reader: walks the tokens, keeps the group states and the tables of the
-// header, and hands text, pictures, paragraphs and table cells to the builder.
+// The RTF reader: walks the tokens, keeps the group states, hands each destination's
+// words and text to the part of the reader that owns it, and hands text, pictures,
+// paragraphs and table cells to the builder.
 
+#include "richedit/PageSetup.h"
+#include "richedit/rtf/RtfCharFormats.h"
+#include "richedit/rtf/RtfColorTable.h"
 #include "richedit/rtf/RtfDocumentBuilder.h"
+#include "richedit/rtf/RtfFontTable.h"
 #include "richedit/rtf/RtfKeywords.h"
-#include "richedit/rtf/RtfPicture.h"
+#include "richedit/rtf/RtfListTables.h"
+#include "richedit/rtf/RtfPictureGroup.h"
 #include "richedit/rtf/RtfState.h"
+#include "richedit/rtf/RtfStyleSheet.h"
+#include "richedit/rtf/RtfTextBuffer.h"
 #include "richedit/rtf/RtfTokenizer.h"
 
-#include <QColor>
 #include <QString>
-#include <QTextCharFormat>
+#include <QStringList>
+#include <QTextImageFormat>
+#include <QVariantList>
+
+#include <optional>
+#include <unordered_map>
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -27,12 +38,6 @@ public:
     void run();
 
 private:
-    struct Font {
-        QString name;
-        int charset = -1;
-        int codePage = 0; // \cpg, 0 when absent
-        bool named = false;
-    };
     struct Field {
         QString instruction;
     };
@@ -41,6 +46,11 @@ private:
         int widthTwips = 0;
         int heightTwips = 0;
         QTextImageFormat image; // the picture of its result, if any
+    };
+    // The cell boundaries (\cellx) of the row being read, and of the nested row.
+    struct RowDefinitions {
+        std::vector<int> cellx;
+        std::vector<int> nestCellx;
     };
 
     GroupState& top() { return stack_.back(); }
@@ -52,33 +62,35 @@ private:
     void controlSymbol(char c);
     void textBytes(std::string_view bytes);
     void unicode(int value);
+    // Blanks that open a group wait for its first word: "{ \fonttbl" is still the font
+    // table. The blanks are text all the same, of the group around.
+    void releaseBlanks();
 
     // destinations (RtfReaderDestinations.cpp)
-    bool destination(Kw kw);
+    bool destination(const Keyword& k);
     void skipGroup();
+    // The whole group, from its brace to its end, read past; nothing when the input ends
+    // inside it.
+    std::optional<QByteArray> takeGroup();
+    void keepGroup();
+    void footnote();
     void closed(const GroupState& group, bool complete);
-    void headerWord(Kw kw, const Token& t);
+    void nestTableWord(const Keyword& k, const Token& t);
+    void objectWord(const Keyword& k, const Token& t);
+    void styleWord(const Keyword& k, const Token& t);
     void headerText(std::string_view bytes);
-    void pictureWord(Kw kw, const Token& t);
-    void pictureText(std::string_view bytes);
     void finishPicture();
     void finishObject(const Object& object, bool complete);
-    QImage placeholder(QSize pixels);
-    QString decodeFontName(const std::string& bytes, const Font& font) const;
-    void commitFontName();
 
     // body (RtfReaderBody.cpp)
-    void bodyWord(Kw kw, const Token& t);
-    bool charWord(Kw kw, const Token& t);
-    bool paraWord(Kw kw, const Token& t);
+    void bodyWord(const Keyword& k, const Token& t);
+    bool charWord(const Keyword& k, const Token& t);
+    bool paraWord(const Keyword& k, const Token& t);
     void appendChar(char16_t c);
-    bool absorbedBySurrogate();
-    void decodePending();
+    // The character state \plain sets.
+    CharState plainState() const;
     void flush();
-    int codePage() const;
-    QTextCharFormat charFormat();
-    QColor color(int index) const;
-    ListRef listFor(const ParaState& para);
+    ListRef listFor(const ParaState& para) { return lists_.listFor(para); }
     void endParagraph();
 
     Tokenizer tok_;
@@ -88,46 +100,32 @@ private:
     bool done_ = false;
     bool ignorable_ = false; // after \*: an unknown destination is skipped
     bool firstInGroup_ = false;
-    int skip_ = 0; // fallback characters still to skip after \u
-    char16_t highSurrogate_ = 0;
+    std::string blanks_; // blanks at the start of the group, held
+    int skip_ = 0;       // fallback characters still to skip after \u
+    // Whether the document's text has begun: text, or a paragraph or table property.
+    bool textBegun_ = false;
 
-    int docCodePage_ = 1252;
-    int defaultFont_ = -1;
-    std::unordered_map<int, Font> fonts_;
-    int fontEntry_ = -1;
-    std::string fontName_; // bytes of the entry's name not yet decoded
-    QString fontNameText_; // what came before them, decoded or as \u
-    std::vector<QColor> colors_;
-    int red_ = 0, green_ = 0, blue_ = 0;
-    bool colorGiven_ = false;
+    FontTable fonts_;
+    ColorTable colors_;
+    CharFormats formats_{fonts_, colors_};
+    ListTables lists_{fonts_};
+    StyleSheet styles_;
+    QString styleName_; // of the style being read
+    RowDefinitions rows_;
+    PictureGroup picture_{doc_};
+    TextBuffer text_;
     QString title_;
-
-    std::unordered_map<int, std::vector<int>> listLevels_; // \listid -> \levelnfc per level
-    std::unordered_map<int, int> overrides_;               // \ls -> \listid
-    std::vector<int> levels_;
-    int listId_ = 0;
-    int levelNfc_ = 0;
-    int overrideLs_ = 0;
-    int legacySerial_ = 0;
-    bool lastLegacy_ = false;
-
-    std::vector<int> cellx_;
-    std::vector<int> nestCellx_;
-
+    DocumentPageSetup pageSetup_;
+    QVariantList documentGroups_; // kept groups that stood before the text
+    QByteArray pageWords_;
+    QStringList keptFonts_; // what kept groups name, renumbered
+    QVariantList keptColors_;
+    std::unordered_map<int, int> keptFontNumber_;
+    std::unordered_map<int, int> keptColorNumber_;
+    int footnotes_ = 0; // automatic numbers so far
+    bool hasFootnotes_ = false;
     std::vector<Field> fields_;
     std::vector<Object> objects_;
-    Picture picture_;
-    std::unordered_map<quint64, QImage> placeholders_; // by size
-    qint64 placeholderPixels_ = 0;
-    int nibble_ = -1;
-
-    std::string pendingBytes_;
-    int pendingCodePage_ = 1252;
-    QString pendingText_;
-
-    CharState cachedState_;
-    QTextCharFormat cachedFormat_;
-    bool cacheValid_ = false;
 };
 
 } // namespace nib::rtf

@@ -1,7 +1,7 @@
 // The reader's document text: characters, character and paragraph properties, tables.
 #include "richedit/rtf/RtfReader.h"
 
-#include "richedit/rtf/RtfCodePage.h"
+#include "richedit/rtf/Rtf.h"
 
 #include <QTextDocument>
 
@@ -15,338 +15,190 @@ bool toggle(const Token& t) {
     return !t.hasParam || t.param != 0;
 }
 
-// Numbering styles the document model draws itself; others keep their printed marker.
-bool drawnNfc(int nfc) {
-    return (nfc >= 0 && nfc <= 4) || nfc == 23 || nfc == 255;
-}
-
-QTextListFormat::Style styleForNfc(int nfc) {
-    switch (nfc) {
-    case 1:
-        return QTextListFormat::ListUpperRoman;
-    case 2:
-        return QTextListFormat::ListLowerRoman;
-    case 3:
-        return QTextListFormat::ListUpperAlpha;
-    case 4:
-        return QTextListFormat::ListLowerAlpha;
-    case 23:
-    case 255:
-        return QTextListFormat::ListDisc;
-    default:
-        return QTextListFormat::ListDecimal;
-    }
-}
-
 } // namespace
 
-int Reader::codePage() const {
-    const int font = stack_.back().chr.font;
-    const auto it = fonts_.find(font);
-    if (it == fonts_.end()) return docCodePage_;
-    if (it->second.codePage > 0) return it->second.codePage;
-    return it->second.charset < 0 ? docCodePage_
-                                  : codePageForCharset(it->second.charset, docCodePage_);
-}
-
-QColor Reader::color(int index) const {
-    if (index < 0 || index >= static_cast<int>(colors_.size())) return {};
-    return colors_[static_cast<std::size_t>(index)];
-}
-
-QTextCharFormat Reader::charFormat() {
-    const CharState& c = top().chr;
-    if (cacheValid_ && cachedState_ == c) return cachedFormat_;
-    QTextCharFormat f;
-    const auto font = fonts_.find(c.font);
-    if (font != fonts_.end() && !font->second.name.isEmpty())
-        f.setFontFamilies(QStringList{font->second.name});
-    f.setFontPointSize(c.halfPoints / 2.0);
-    if (c.bold) f.setFontWeight(QFont::Bold);
-    if (c.italic) f.setFontItalic(true);
-    if (c.underline) f.setUnderlineStyle(static_cast<QTextCharFormat::UnderlineStyle>(c.underline));
-    if (c.strike) f.setFontStrikeOut(true);
-    if (c.vertical == Vertical::Super)
-        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    else if (c.vertical == Vertical::Sub)
-        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (const QColor fg = color(c.foreground); fg.isValid()) f.setForeground(fg);
-    if (const QColor bg = color(c.background); bg.isValid()) f.setBackground(bg);
-    if (c.caps)
-        f.setFontCapitalization(QFont::AllUppercase);
-    else if (c.smallCaps)
-        f.setFontCapitalization(QFont::SmallCaps);
-    if (!c.href.isEmpty()) {
-        f.setAnchor(true);
-        f.setAnchorHref(c.href);
-    }
-    cachedState_ = c;
-    cachedFormat_ = f;
-    cacheValid_ = true;
-    return f;
-}
-
-void Reader::decodePending() {
-    if (pendingBytes_.empty()) return;
-    appendDecoded(pendingCodePage_, pendingBytes_, pendingText_);
-    pendingBytes_.clear();
+CharState Reader::plainState() const {
+    CharState c;
+    c.font = fonts_.defaultFont;
+    return c;
 }
 
 void Reader::appendChar(char16_t c) {
     const GroupState& g = top();
     if (g.dest != Destination::Body || g.objectResult) return;
-    decodePending();
-    if (absorbedBySurrogate()) return;
-    pendingText_.append(QChar(c));
-}
-
-// A high surrogate without its low half stands, with the character that took the low
-// half's place, for one "?", as other readers show it.
-bool Reader::absorbedBySurrogate() {
-    if (!highSurrogate_) return false;
-    highSurrogate_ = 0;
-    pendingText_.append(QLatin1Char('?'));
-    return true;
+    textBegun_ = true;
+    text_.character(c);
 }
 
 void Reader::flush() {
-    decodePending();
-    if (pendingText_.isEmpty()) return;
-    if (top().chr.hidden)
-        builder_.hidden(pendingText_, charFormat());
+    QString& text = text_.text();
+    if (text.isEmpty()) return;
+    const GroupState& g = top();
+    if (g.chr.hidden)
+        builder_.hidden(text, formats_.of(g.chr));
     else
-        builder_.text(pendingText_, charFormat(), top().para, top().marker);
-    pendingText_.clear();
-}
-
-ListRef Reader::listFor(const ParaState& para) {
-    ListRef ref;
-    const int level = std::clamp(para.listOverride >= 0 ? para.listLevel : para.legacyLevel, 0, 8);
-    QTextListFormat::Style style = QTextListFormat::ListDecimal;
-    if (para.listOverride >= 0) {
-        const auto ov = overrides_.find(para.listOverride);
-        const auto def = ov == overrides_.end() ? listLevels_.end() : listLevels_.find(ov->second);
-        if (def != listLevels_.end() && level < static_cast<int>(def->second.size())) {
-            const int nfc = def->second[static_cast<std::size_t>(level)];
-            if (!drawnNfc(nfc)) return ref;
-            style = styleForNfc(nfc);
-        } else if (para.legacyKind == 1) {
-            style = QTextListFormat::ListDisc;
-        } else if (para.legacyKind == 2) {
-            style = static_cast<QTextListFormat::Style>(para.legacyStyle);
-        } else {
-            return ref; // a list we know nothing of: its printed marker stays
-        }
-        ref.group = "ls" + std::to_string(para.listOverride);
-    } else if (para.legacyKind != 0) {
-        style = para.legacyKind == 1 ? QTextListFormat::ListDisc
-                                     : static_cast<QTextListFormat::Style>(para.legacyStyle);
-        ref.group = "pn" + std::to_string(legacySerial_) + ":" + std::to_string(para.legacyKind);
-    } else {
-        return ref;
-    }
-    ref.level = level;
-    ref.key = ref.group + ":" + std::to_string(level);
-    ref.format.setStyle(style);
-    ref.format.setIndent(level + 1);
-    return ref;
+        builder_.text(text, formats_.of(g.chr), g.para, g.marker);
+    text.clear();
 }
 
 void Reader::endParagraph() {
     flush();
     ParaState& para = top().para;
-    const bool legacy = para.legacyKind != 0 && para.listOverride < 0;
-    if (legacy && !lastLegacy_) ++legacySerial_;
-    lastLegacy_ = legacy;
+    lists_.paragraphEnded(para);
     builder_.endParagraph(para, listFor(para));
     para.pageBreakBefore = false;
 }
 
-void Reader::bodyWord(Kw kw, const Token& t) {
-    if (charWord(kw, t) || paraWord(kw, t)) return;
+void Reader::bodyWord(const Keyword& k, const Token& t) {
+    if (charWord(k, t)) return;
+    if (paraWord(k, t)) {
+        textBegun_ = true;
+        return;
+    }
     GroupState& g = top();
-    switch (kw) {
-    case Kw::Par:
-    case Kw::Sect:
+    switch (k.act) {
+    case Act::ParagraphEnd:
+    case Act::PageBreak:
+    case Act::Style:
+    case Act::RowStart:
+    case Act::CellEnd:
+    case Act::RowEnd:
+        textBegun_ = true;
+        break;
+    default:
+        break;
+    }
+    switch (k.act) {
+    case Act::ParagraphEnd:
         endParagraph();
         break;
-    case Kw::Page:
-        endParagraph();
+    case Act::Style:
+        flush();
+        styles_.apply(t.param, g.chr, g.para, plainState());
+        break;
+    case Act::PageBreak:
+        // A break at the start of a paragraph is that paragraph's; within one it ends it.
+        flush();
+        if (builder_.paragraphOpen()) endParagraph();
         top().para.pageBreakBefore = true;
         break;
-    case Kw::Line:
-        appendChar(0x2028);
+    case Act::Char:
+        appendChar(static_cast<char16_t>(k.value));
         break;
-    case Kw::Tab:
-        appendChar(u'\t');
+    case Act::FootnoteMark:
+        if (!g.objectResult) {
+            flush();
+            QTextCharFormat mark = formats_.of(g.chr);
+            mark.setProperty(RtfFootnoteMark, true);
+            builder_.text(QString::number(++footnotes_), mark, g.para);
+        }
         break;
-    case Kw::Lquote:
-        appendChar(0x2018);
+    case Act::PaperWidth:
+        pageSetup_.paperWidth = std::clamp(t.param, 0, 31680 * 4);
         break;
-    case Kw::Rquote:
-        appendChar(0x2019);
+    case Act::PaperHeight:
+        pageSetup_.paperHeight = std::clamp(t.param, 0, 31680 * 4);
         break;
-    case Kw::Ldblquote:
-        appendChar(0x201C);
+    case Act::Margin: {
+        std::optional<int>* margins[] = {&pageSetup_.marginLeft, &pageSetup_.marginRight,
+                                         &pageSetup_.marginTop, &pageSetup_.marginBottom};
+        *margins[std::clamp(k.value, 0, 3)] = std::clamp(t.param, 0, 31680);
         break;
-    case Kw::Rdblquote:
-        appendChar(0x201D);
+    }
+    case Act::Landscape:
+        pageSetup_.landscape = true;
         break;
-    case Kw::Endash:
-        appendChar(0x2013);
+    case Act::PageWord:
+        if (pageWords_.size() < 256) {
+            pageWords_ += '\\' + QByteArray(t.word.data(), static_cast<qsizetype>(t.word.size()));
+            if (t.hasParam) pageWords_ += QByteArray::number(t.param);
+        }
         break;
-    case Kw::Emdash:
-        appendChar(0x2014);
+    case Act::DocumentCodePage:
+        fonts_.documentCodePage = k.value ? k.value : t.hasParam && t.param > 0 ? t.param : 1252;
         break;
-    case Kw::Bullet:
-        appendChar(0x2022);
-        break;
-    case Kw::Enspace:
-        appendChar(0x2002);
-        break;
-    case Kw::Emspace:
-        appendChar(0x2003);
-        break;
-    case Kw::Qmspace:
-        appendChar(0x2005);
-        break;
-    case Kw::Zwj:
-        appendChar(0x200D);
-        break;
-    case Kw::Zwnj:
-        appendChar(0x200C);
-        break;
-    case Kw::Ansi:
-        docCodePage_ = 1252;
-        break;
-    case Kw::Mac:
-        docCodePage_ = 10000;
-        break;
-    case Kw::Pc:
-        docCodePage_ = 437;
-        break;
-    case Kw::Pca:
-        docCodePage_ = 850;
-        break;
-    case Kw::Ansicpg:
-        docCodePage_ = t.hasParam && t.param > 0 ? t.param : 1252;
-        break;
-    case Kw::Deff:
-        defaultFont_ = t.param;
+    case Act::DefaultFont:
+        fonts_.defaultFont = t.param;
         g.chr.font = t.param;
         break;
-    case Kw::Trowd:
-        cellx_.clear();
+    case Act::RowStart:
+        rows_.cellx.clear();
         break;
-    case Kw::Cellx:
-        cellx_.push_back(t.param);
+    case Act::CellRight:
+        rows_.cellx.push_back(t.param);
         break;
-    case Kw::Cell:
+    case Act::CellEnd:
         flush();
-        builder_.endCell(1, g.para, listFor(g.para));
+        builder_.endCell(k.value ? std::max(2, g.para.tableDepth()) : 1, g.para, listFor(g.para));
         break;
-    case Kw::Nestcell:
-        flush();
-        builder_.endCell(std::max(2, g.para.tableDepth()), g.para, listFor(g.para));
+    case Act::RowEnd:
+        if (k.value == 0) {
+            flush();
+            builder_.endRow(1, rows_.cellx);
+        }
         break;
-    case Kw::Row:
-        flush();
-        builder_.endRow(1, cellx_);
-        break;
-    case Kw::Objw:
-        if (!objects_.empty()) objects_.back().widthTwips = t.param;
-        break;
-    case Kw::Objh:
-        if (!objects_.empty()) objects_.back().heightTwips = t.param;
+    case Act::ObjectWidth:
+    case Act::ObjectHeight:
+        objectWord(k, t);
         break;
     default:
         break;
     }
 }
 
-bool Reader::charWord(Kw kw, const Token& t) {
+bool Reader::charWord(const Keyword& k, const Token& t) {
     CharState& c = top().chr;
     const CharState before = c;
-    switch (kw) {
-    case Kw::Plain: {
+    switch (k.act) {
+    case Act::Plain: {
         const QString href = c.href;
-        c = CharState{};
-        c.font = defaultFont_;
+        c = plainState();
         c.href = href;
         break;
     }
-    case Kw::B:
+    case Act::Bold:
         c.bold = toggle(t);
         break;
-    case Kw::I:
+    case Act::Italic:
         c.italic = toggle(t);
         break;
-    case Kw::Ul:
-        c.underline = toggle(t) ? QTextCharFormat::SingleUnderline : 0;
+    case Act::Underline:
+        c.underline = toggle(t) ? k.value : 0;
         break;
-    case Kw::UlThick:
-        c.underline = toggle(t) ? QTextCharFormat::SingleUnderline : 0;
-        break;
-    case Kw::UlDouble:
-        c.underline = toggle(t) ? QTextCharFormat::SingleUnderline : 0;
-        break;
-    case Kw::UlDotted:
-        c.underline = toggle(t) ? QTextCharFormat::DotLine : 0;
-        break;
-    case Kw::UlDash:
-        c.underline = toggle(t) ? QTextCharFormat::DashUnderline : 0;
-        break;
-    case Kw::UlDashDot:
-        c.underline = toggle(t) ? QTextCharFormat::DashDotLine : 0;
-        break;
-    case Kw::UlDashDotDot:
-        c.underline = toggle(t) ? QTextCharFormat::DashDotDotLine : 0;
-        break;
-    case Kw::UlWave:
-        c.underline = toggle(t) ? QTextCharFormat::WaveUnderline : 0;
-        break;
-    case Kw::Ulnone:
+    case Act::NoUnderline:
         c.underline = 0;
         break;
-    case Kw::Strike:
+    case Act::Strike:
         c.strike = toggle(t);
         break;
-    case Kw::Super:
-        c.vertical = toggle(t) ? Vertical::Super : Vertical::Normal;
+    case Act::Raise:
+        c.vertical = toggle(t) ? static_cast<Vertical>(k.value) : Vertical::Normal;
         break;
-    case Kw::Sub:
-        c.vertical = toggle(t) ? Vertical::Sub : Vertical::Normal;
+    case Act::Shift:
+        c.vertical = t.param > 0 || !t.hasParam ? static_cast<Vertical>(k.value) : Vertical::Normal;
         break;
-    case Kw::Nosupersub:
+    case Act::NoRaise:
         c.vertical = Vertical::Normal;
         break;
-    case Kw::Up:
-        c.vertical = t.param > 0 || !t.hasParam ? Vertical::Super : Vertical::Normal;
-        break;
-    case Kw::Dn:
-        c.vertical = t.param > 0 || !t.hasParam ? Vertical::Sub : Vertical::Normal;
-        break;
-    case Kw::Cf:
+    case Act::Foreground:
         c.foreground = t.param;
         break;
-    case Kw::Cb:
-    case Kw::Highlight:
-    case Kw::Chcbpat:
+    case Act::Background:
         c.background = t.param;
         break;
-    case Kw::F:
+    case Act::Font:
         c.font = t.param;
         break;
-    case Kw::Fs:
+    case Act::FontSize:
         if (t.hasParam && t.param > 0) c.halfPoints = std::min(t.param, 3276);
         break;
-    case Kw::Caps:
+    case Act::Caps:
         c.caps = toggle(t);
         break;
-    case Kw::Scaps:
+    case Act::SmallCaps:
         c.smallCaps = toggle(t);
         break;
-    case Kw::V:
+    case Act::Hidden:
         c.hidden = toggle(t);
         break;
     default:
@@ -362,77 +214,64 @@ bool Reader::charWord(Kw kw, const Token& t) {
     return true;
 }
 
-bool Reader::paraWord(Kw kw, const Token& t) {
+bool Reader::paraWord(const Keyword& k, const Token& t) {
     ParaState& p = top().para;
     const int v = t.hasParam ? std::clamp(t.param, -31680, 31680) : 0;
-    switch (kw) {
-    case Kw::Pard: {
+    switch (k.act) {
+    case Act::Pard: {
         const bool pageBreak = p.pageBreakBefore; // from a \page just before
         p = ParaState{};
         p.pageBreakBefore = pageBreak;
         break;
     }
-    case Kw::Ql:
-        p.alignment = 0;
+    case Act::Align:
+        p.alignment = k.value;
         break;
-    case Kw::Qc:
-        p.alignment = 1;
-        break;
-    case Kw::Qr:
-        p.alignment = 2;
-        break;
-    case Kw::Qj:
-        p.alignment = 3;
-        break;
-    case Kw::Li:
+    case Act::LeftIndent:
         p.leftTwips = v;
         break;
-    case Kw::Ri:
+    case Act::RightIndent:
         p.rightTwips = v;
         break;
-    case Kw::Fi:
+    case Act::FirstIndent:
         p.firstTwips = v;
         break;
-    case Kw::Sb:
+    case Act::SpaceBefore:
         p.spaceBefore = std::max(v, 0);
         break;
-    case Kw::Sa:
+    case Act::SpaceAfter:
         p.spaceAfter = std::max(v, 0);
         break;
-    case Kw::Sl:
+    case Act::LineSpacing:
         p.lineSpacing = v;
         break;
-    case Kw::Slmult:
+    case Act::LineMultiple:
         p.lineMultiple = toggle(t);
         break;
-    case Kw::Tqc:
-        p.pendingTabKind = 1;
+    case Act::TabKind:
+        p.pendingTabKind = k.value;
         break;
-    case Kw::Tqr:
-        p.pendingTabKind = 2;
-        break;
-    case Kw::Tqdec:
-        p.pendingTabKind = 3;
-        break;
-    case Kw::Tx:
-    case Kw::Tb:
+    case Act::TabStop:
         if (p.tabs.size() < 64 && v > 0) p.tabs.append(TabStop{v, p.pendingTabKind});
         p.pendingTabKind = 0;
         break;
-    case Kw::Intbl:
+    case Act::InTable:
         p.inTable = true;
         break;
-    case Kw::Itap:
+    case Act::Nesting:
         p.nesting = std::clamp(t.param, 0, 64);
         break;
-    case Kw::Ls:
+    case Act::ListOverride:
         p.listOverride = std::max(t.param, 0);
         break;
-    case Kw::Ilvl:
+    case Act::ListLevel:
         p.listLevel = std::clamp(t.param, 0, 8);
         break;
-    case Kw::Pagebb:
+    case Act::PageBreakBefore:
         p.pageBreakBefore = toggle(t);
+        break;
+    case Act::OutlineLevel:
+        p.outlineLevel = t.param >= 0 && t.param <= 8 ? t.param : -1;
         break;
     default:
         return false;

@@ -1,36 +1,23 @@
-// The reader's destinations: header tables, fields, pictures, objects, lists.
+// The reader's destinations: which group holds what, and what a group leaves behind
+// when it closes (fields, pictures, objects, the entries of the header's tables).
 #include "richedit/rtf/RtfReader.h"
 
 #include "richedit/rtf/Rtf.h"
 #include "richedit/rtf/RtfCodePage.h"
 #include "richedit/rtf/RtfFields.h"
+#include "richedit/rtf/RtfKeptGroups.h"
 
-#include "richedit/CharFormat.h"
+#include "richedit/PlainText.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
-#include <QUrl>
+#include <QTextFrame>
 
 #include <algorithm>
-#include <atomic>
+#include <cstring>
 
 namespace nib::rtf {
-
-namespace {
-
-// Resource names are unique in the process, so documents can exchange fragments.
-QString newPictureName() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("nibpict:%1").arg(++counter);
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 void Reader::skipGroup() {
     // The group's state was pushed when its brace was read.
@@ -38,40 +25,104 @@ void Reader::skipGroup() {
     if (stack_.size() > 1) stack_.pop_back();
 }
 
-bool Reader::destination(Kw kw) {
+std::optional<QByteArray> Reader::takeGroup() {
+    const std::size_t start = top().openOffset;
+    const bool whole = tok_.skipGroup();
+    if (stack_.size() > 1) stack_.pop_back();
+    if (!whole) return std::nullopt;
+    const std::string_view raw = tok_.data().substr(start, tok_.position() - start);
+    return renumberGroup(QByteArrayView(raw.data(), static_cast<qsizetype>(raw.size())),
+                         [this](TableKind table, int number) {
+                             if (table == TableKind::Font) {
+                                 const auto [it, added] = keptFontNumber_.try_emplace(
+                                     number, static_cast<int>(keptFonts_.size()));
+                                 if (added) keptFonts_.append(fonts_.family(number));
+                                 return it->second;
+                             }
+                             const QColor color = colors_.color(number);
+                             if (!color.isValid()) return 0; // automatic
+                             const auto [it, added] = keptColorNumber_.try_emplace(
+                                 number, static_cast<int>(keptColors_.size()) + 1);
+                             if (added) keptColors_.append(color);
+                             return it->second;
+                         });
+}
+
+// Groups before the text are the document's; later ones ride with the text beside them.
+void Reader::keepGroup() {
+    const bool beforeText = !textBegun_;
+    const std::optional<QByteArray> group = takeGroup();
+    if (!group) return;
+    if (beforeText) {
+        documentGroups_.append(*group);
+    } else {
+        flush();
+        builder_.raw(*group);
+    }
+}
+
+// The note rides with its mark: the automatic number just read, else the character
+// before it; its text, read as a document of its own, is the mark's tool tip.
+void Reader::footnote() {
+    flush();
+    const std::optional<QByteArray> group = takeGroup();
+    if (!group) return;
+    QTextDocument note;
+    readRtf("{\\rtf1\\ansi\\ansicpg" + QByteArray::number(fonts_.documentCodePage) +
+                group->mid(static_cast<qsizetype>(std::strlen("{\\footnote"))),
+            note);
+    // The note's own copy of its mark is left out of its text.
+    for (QTextBlock block = note.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().boolProperty(RtfFootnoteMark)) continue;
+            QTextCursor mark(&note);
+            mark.setPosition(it.fragment().position());
+            mark.setPosition(it.fragment().position() + it.fragment().length(),
+                             QTextCursor::KeepAnchor);
+            mark.removeSelectedText();
+            break;
+        }
+    }
+    builder_.footnote(*group, documentPlainText(note).trimmed(), formats_.of(top().chr),
+                      top().para);
+    hasFootnotes_ = true;
+}
+
+bool Reader::destination(const Keyword& k) {
     GroupState& g = top();
-    switch (kw) {
-    case Kw::Fonttbl:
+    switch (k.act) {
+    case Act::OpenFontTable:
         g.dest = Destination::FontTable;
-        fontEntry_ = -1;
+        fonts_.open();
         return true;
-    case Kw::Colortbl:
+    case Act::OpenStyleSheet:
+        g.dest = Destination::StyleSheet;
+        return true;
+    case Act::OpenColorTable:
         g.dest = Destination::ColorTable;
-        colorGiven_ = false;
-        red_ = green_ = blue_ = 0;
+        colors_.open();
         return true;
-    case Kw::Info:
+    case Act::OpenInfo:
         g.dest = Destination::Info;
         return true;
-    case Kw::Title:
+    case Act::OpenTitle:
         g.dest = Destination::Title;
         title_.clear();
         return true;
-    case Kw::Pict:
+    case Act::OpenPicture:
         g.dest = Destination::Picture;
-        picture_ = Picture{};
-        nibble_ = -1;
+        picture_.open();
         return true;
-    case Kw::Field:
+    case Act::OpenField:
         g.role = Role::Field;
         g.field = static_cast<int>(fields_.size());
         fields_.emplace_back();
         return true;
-    case Kw::Fldinst:
+    case Act::OpenFieldInstruction:
         if (g.field < 0) return false;
         g.dest = Destination::FieldInstruction;
         return true;
-    case Kw::Fldrslt:
+    case Act::OpenFieldResult:
         g.dest = Destination::Body;
         if (g.field >= 0) {
             const QString target =
@@ -79,81 +130,73 @@ bool Reader::destination(Kw kw) {
             if (!target.isEmpty()) g.chr.href = target;
         }
         return true;
-    case Kw::Listtable:
+    case Act::OpenListTable:
         g.dest = Destination::ListTable;
         return true;
-    case Kw::List:
+    case Act::OpenList:
         if (g.dest != Destination::ListTable) return false;
         g.role = Role::List;
-        levels_.clear();
-        listId_ = 0;
+        lists_.openList();
         return true;
-    case Kw::Listlevel:
+    case Act::OpenListLevel:
         if (g.dest != Destination::ListTable) return false;
         g.role = Role::ListLevel;
-        levelNfc_ = 0;
+        lists_.openLevel();
         return true;
-    case Kw::Listoverridetable:
+    case Act::OpenLevelText:
+        if (g.dest != Destination::ListTable) {
+            skipGroup();
+            return true;
+        }
+        g.dest = Destination::LevelText;
+        return true;
+    case Act::OpenListOverrideTable:
         g.dest = Destination::ListOverrideTable;
         return true;
-    case Kw::Listoverride:
+    case Act::OpenListOverride:
         if (g.dest != Destination::ListOverrideTable) return false;
         g.role = Role::ListOverride;
-        listId_ = 0;
-        overrideLs_ = 0;
+        lists_.openOverride();
         return true;
-    case Kw::Pn:
+    case Act::OpenLegacyNumbering:
         g.dest = Destination::LegacyNumbering;
         return true;
-    case Kw::Object:
+    case Act::OpenObject:
         g.dest = Destination::Object;
         g.role = Role::Object;
         objects_.push_back(Object{g.openOffset, 0, 0, {}});
         return true;
-    case Kw::Result:
+    case Act::OpenObjectResult:
         if (g.dest != Destination::Object) return false;
         g.dest = Destination::Body;
         g.objectResult = true;
         return true;
-    case Kw::Shppict:
+    case Act::OpenShapePicture:
         g.dest = Destination::Body;
         return true;
-    case Kw::Nesttableprops:
+    case Act::OpenNestTableProps:
         g.dest = Destination::NestTableProps;
-        nestCellx_.clear();
+        rows_.nestCellx.clear();
         return true;
-    case Kw::Listtext:
-    case Kw::Pntext:
+    case Act::OpenMarker:
         g.dest = Destination::Body;
         g.marker = true;
         return true;
-    case Kw::Stylesheet:
-    case Kw::Nonshppict:
-    case Kw::Nonesttables:
-    case Kw::Header:
-    case Kw::Headerl:
-    case Kw::Headerr:
-    case Kw::Headerf:
-    case Kw::Footer:
-    case Kw::Footerl:
-    case Kw::Footerr:
-    case Kw::Footerf:
-    case Kw::Footnote:
-    case Kw::Annotation:
-    case Kw::Xe:
-    case Kw::Tc:
-    case Kw::Txe:
-    case Kw::Rxe:
-    case Kw::Falt:
-    case Kw::Leveltext:
-    case Kw::Levelnumbers:
-    case Kw::Listname:
-    case Kw::Pntxta:
-    case Kw::Pntxtb:
-    case Kw::Pnseclvl:
-    case Kw::Bkmkstart:
-    case Kw::Bkmkend:
+    case Act::Skip:
         skipGroup();
+        return true;
+    case Act::OpenHeaderFooter:
+        if (const std::optional<QByteArray> group = takeGroup()) documentGroups_.append(*group);
+        return true;
+    case Act::OpenKept:
+        keepGroup();
+        return true;
+    case Act::OpenFootnote:
+        if (g.dest != Destination::Body || g.objectResult) {
+            skipGroup();
+            return true;
+        }
+        footnote();
         return true;
     default:
         break;
@@ -170,13 +213,16 @@ bool Reader::destination(Kw kw) {
 void Reader::closed(const GroupState& group, bool complete) {
     switch (group.role) {
     case Role::List:
-        listLevels_[listId_] = levels_;
+        lists_.closeList();
         break;
     case Role::ListLevel:
-        if (levels_.size() < 9) levels_.push_back(levelNfc_);
+        lists_.closeLevel();
         break;
     case Role::ListOverride:
-        overrides_[overrideLs_] = listId_;
+        lists_.closeOverride();
+        break;
+    case Role::Style:
+        styles_.add(group.style, group.chr, group.para, styleName_);
         break;
     case Role::Object:
         if (!objects_.empty()) {
@@ -193,7 +239,11 @@ void Reader::closed(const GroupState& group, bool complete) {
         if (top().dest != Destination::Picture) finishPicture();
         break;
     case Destination::FontTable:
-        if (!fontName_.empty() || !fontNameText_.isEmpty()) commitFontName();
+        fonts_.close();
+        formats_.forget();
+        break;
+    case Destination::ColorTable:
+        formats_.forget();
         break;
     case Destination::LegacyNumbering:
         if (top().dest == Destination::Body) {
@@ -208,145 +258,73 @@ void Reader::closed(const GroupState& group, bool complete) {
     }
 }
 
-// The first name an entry gets is its name; later text in the table is noise.
-void Reader::commitFontName() {
-    if (fontEntry_ >= 0) {
-        Font& font = fonts_[fontEntry_];
-        if (!font.named) {
-            font.name = (fontNameText_ + decodeFontName(fontName_, font)).trimmed();
-            font.named = true;
-        }
-    }
-    fontName_.clear();
-    fontNameText_.clear();
-}
-
-QString Reader::decodeFontName(const std::string& bytes, const Font& font) const {
-    const int cp = font.codePage > 0   ? font.codePage
-                   : font.charset >= 0 ? codePageForCharset(font.charset, docCodePage_)
-                                       : docCodePage_;
-    QString name;
-    appendDecoded(cp == kCodePageSymbol ? 1252 : cp, bytes, name);
-    return name;
-}
-
-void Reader::headerWord(Kw kw, const Token& t) {
-    GroupState& g = top();
-    switch (g.dest) {
-    case Destination::FontTable:
-        if (kw == Kw::F) {
-            fontEntry_ = t.param;
-            fontName_.clear();
-            fontNameText_.clear();
-            fonts_.try_emplace(fontEntry_);
-        } else if (kw == Kw::Fcharset && fontEntry_ >= 0) {
-            fonts_[fontEntry_].charset = t.param;
-        } else if (kw == Kw::Cpg && fontEntry_ >= 0) {
-            fonts_[fontEntry_].codePage = t.param;
-        }
+void Reader::nestTableWord(const Keyword& k, const Token& t) {
+    switch (k.act) {
+    case Act::RowStart:
+        rows_.nestCellx.clear();
         break;
-    case Destination::ColorTable:
-        if (kw == Kw::Red || kw == Kw::Green || kw == Kw::Blue) {
-            const int v = std::clamp(t.param, 0, 255);
-            (kw == Kw::Red ? red_ : kw == Kw::Green ? green_ : blue_) = v;
-            colorGiven_ = true;
-        }
+    case Act::CellRight:
+        rows_.nestCellx.push_back(t.param);
         break;
-    case Destination::ListTable:
-        if (kw == Kw::Listid)
-            listId_ = t.param;
-        else if (kw == Kw::Levelnfc || kw == Kw::Levelnfcn)
-            levelNfc_ = t.param;
-        break;
-    case Destination::ListOverrideTable:
-        if (kw == Kw::Listid)
-            listId_ = t.param;
-        else if (kw == Kw::Ls)
-            overrideLs_ = t.param;
-        break;
-    case Destination::LegacyNumbering: {
-        ParaState& p = g.para;
-        switch (kw) {
-        case Kw::Pnlvlblt:
-            p.legacyKind = 1;
-            p.legacyLevel = 0;
-            break;
-        case Kw::Pnlvlbody:
-            p.legacyKind = 2;
-            p.legacyLevel = 0;
-            break;
-        case Kw::Pnlvl:
-            p.legacyKind = 2;
-            p.legacyLevel = std::clamp(t.param - 1, 0, 8);
-            break;
-        case Kw::Pndec:
-            p.legacyStyle = QTextListFormat::ListDecimal;
-            break;
-        case Kw::Pnucrm:
-            p.legacyStyle = QTextListFormat::ListUpperRoman;
-            break;
-        case Kw::Pnlcrm:
-            p.legacyStyle = QTextListFormat::ListLowerRoman;
-            break;
-        case Kw::Pnucltr:
-            p.legacyStyle = QTextListFormat::ListUpperAlpha;
-            break;
-        case Kw::Pnlcltr:
-            p.legacyStyle = QTextListFormat::ListLowerAlpha;
-            break;
-        default:
-            break;
-        }
-        if (p.legacyKind == 2 && p.legacyStyle == 0) p.legacyStyle = QTextListFormat::ListDecimal;
-        break;
-    }
-    case Destination::NestTableProps:
-        if (kw == Kw::Trowd)
-            nestCellx_.clear();
-        else if (kw == Kw::Cellx)
-            nestCellx_.push_back(t.param);
-        else if (kw == Kw::Nestrow) {
+    case Act::RowEnd:
+        if (k.value == 1) {
             flush();
-            builder_.endRow(std::max(2, g.para.tableDepth()), nestCellx_);
+            builder_.endRow(std::max(2, top().para.tableDepth()), rows_.nestCellx);
         }
-        break;
-    case Destination::Object:
-        if (kw == Kw::Objw && !objects_.empty())
-            objects_.back().widthTwips = t.param;
-        else if (kw == Kw::Objh && !objects_.empty())
-            objects_.back().heightTwips = t.param;
         break;
     default:
         break;
     }
 }
 
+// A style's group: its number, then the words of the formatting it sets.
+void Reader::styleWord(const Keyword& k, const Token& t) {
+    GroupState& g = top();
+    if (k.act == Act::Style) {
+        g.role = Role::Style;
+        g.style = t.param;
+        g.chr = plainState();
+        g.para = ParaState{};
+        styleName_.clear();
+        return;
+    }
+    if (g.role == Role::Style && !charWord(k, t)) paraWord(k, t);
+}
+
+void Reader::objectWord(const Keyword& k, const Token& t) {
+    if (objects_.empty()) return;
+    if (k.act == Act::ObjectWidth)
+        objects_.back().widthTwips = t.param;
+    else if (k.act == Act::ObjectHeight)
+        objects_.back().heightTwips = t.param;
+}
+
 void Reader::headerText(std::string_view bytes) {
     GroupState& g = top();
     switch (g.dest) {
     case Destination::FontTable:
-        for (char c : bytes) {
-            if (c == ';') {
-                commitFontName();
-            } else if (fontName_.size() < 256) {
-                fontName_.push_back(c);
-            }
-        }
+        fonts_.text(bytes);
         break;
     case Destination::ColorTable:
-        for (char c : bytes) {
-            if (c != ';') continue;
-            colors_.push_back(colorGiven_ ? QColor(red_, green_, blue_) : QColor());
-            red_ = green_ = blue_ = 0;
-            colorGiven_ = false;
-        }
+        colors_.text(bytes);
+        break;
+    case Destination::LevelText:
+        lists_.levelText(bytes);
+        break;
+    case Destination::StyleSheet:
+        // The name ends at ";".
+        if (g.role == Role::Style && !styleName_.endsWith(QLatin1Char(';')) &&
+            styleName_.size() < 256)
+            appendDecoded(fonts_.codePage(g.chr.font), bytes, styleName_);
+        if (const qsizetype end = styleName_.indexOf(QLatin1Char(';')); end >= 0)
+            styleName_.truncate(end);
         break;
     case Destination::Title:
-        appendDecoded(codePage(), bytes, title_);
+        appendDecoded(fonts_.codePage(g.chr.font), bytes, title_);
         break;
     case Destination::FieldInstruction:
         if (g.field >= 0)
-            appendDecoded(codePage(), bytes,
+            appendDecoded(fonts_.codePage(g.chr.font), bytes,
                           fields_[static_cast<std::size_t>(g.field)].instruction);
         break;
     default:
@@ -354,92 +332,8 @@ void Reader::headerText(std::string_view bytes) {
     }
 }
 
-void Reader::pictureWord(Kw kw, const Token& t) {
-    Picture& p = picture_;
-    const auto kind = [&](PictureKind k) {
-        p.kind = k;
-        p.kindWords =
-            QByteArray("\\") + QByteArray(t.word.data(), static_cast<qsizetype>(t.word.size()));
-        if (t.hasParam) p.kindWords += QByteArray::number(t.param);
-    };
-    switch (kw) {
-    case Kw::Pngblip:
-        kind(PictureKind::Png);
-        break;
-    case Kw::Jpegblip:
-        kind(PictureKind::Jpeg);
-        break;
-    case Kw::Dibitmap:
-        kind(PictureKind::Dib);
-        break;
-    case Kw::Wbitmap:
-        kind(PictureKind::DeviceBitmap);
-        break;
-    case Kw::Wmetafile:
-        kind(PictureKind::Wmf);
-        break;
-    case Kw::Emfblip:
-        kind(PictureKind::Emf);
-        break;
-    case Kw::Macpict:
-        kind(PictureKind::MacPict);
-        break;
-    case Kw::Pmmetafile:
-        kind(PictureKind::Unknown);
-        break;
-    case Kw::Picw:
-        p.width = std::max(t.param, 0);
-        break;
-    case Kw::Pich:
-        p.height = std::max(t.param, 0);
-        break;
-    case Kw::Picwgoal:
-        p.goalWidth = std::max(t.param, 0);
-        break;
-    case Kw::Pichgoal:
-        p.goalHeight = std::max(t.param, 0);
-        break;
-    case Kw::Picscalex:
-        p.scaleX = t.param;
-        break;
-    case Kw::Picscaley:
-        p.scaleY = t.param;
-        break;
-    default:
-        break;
-    }
-}
-
-void Reader::pictureText(std::string_view bytes) {
-    QByteArray& out = picture_.bytes;
-    for (char c : bytes) {
-        const int d = hexDigit(c);
-        if (d < 0) continue;
-        if (nibble_ < 0) {
-            nibble_ = d;
-        } else {
-            out.append(static_cast<char>(nibble_ * 16 + d));
-            nibble_ = -1;
-        }
-    }
-}
-
 void Reader::finishPicture() {
-    const QImage decoded = decodePicture(picture_);
-    const QSize twips = displayTwips(picture_, decoded);
-    const QImage image =
-        decoded.isNull() ? placeholder(QSize(twips.width() / 15, twips.height() / 15)) : decoded;
-    const QString name = newPictureName();
-    doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
-    QTextImageFormat f;
-    f.setName(name);
-    f.setWidth(twipsToLayout(twips.width()));
-    f.setHeight(twipsToLayout(twips.height()));
-    f.setProperty(RtfPictureBytes, picture_.bytes);
-    f.setProperty(RtfPictureKind, picture_.kindWords);
-    f.setProperty(RtfPictureWidth, picture_.width);
-    f.setProperty(RtfPictureHeight, picture_.height);
-    picture_ = Picture{};
+    const QTextImageFormat f = picture_.finish();
     if (top().objectResult) {
         if (!objects_.empty()) objects_.back().image = f;
         return;
@@ -448,39 +342,10 @@ void Reader::finishPicture() {
     builder_.image(f, top().para);
 }
 
-// Frames of one size share their image, and once the frames of a document have taken
-// their budget of pixels the rest share a small one that the layout stretches: a few
-// bytes of input that claim a large picture must not cost megabytes each.
-QImage Reader::placeholder(QSize pixels) {
-    constexpr qint64 kBudgetPixels = 16 * 1024 * 1024;
-    QSize size = placeholderSize(pixels);
-    const qint64 area = qint64(size.width()) * size.height();
-    const auto keyOf = [](QSize s) {
-        return (quint64(quint32(s.width())) << 32) | quint32(s.height());
-    };
-    if (const auto it = placeholders_.find(keyOf(size)); it != placeholders_.end())
-        return it->second;
-    if (placeholderPixels_ + area > kBudgetPixels) {
-        size = placeholderSize(QSize());
-        if (const auto it = placeholders_.find(keyOf(size)); it != placeholders_.end())
-            return it->second;
-    }
-    placeholderPixels_ += qint64(size.width()) * size.height();
-    return placeholders_.emplace(keyOf(size), placeholderImage(size)).first->second;
-}
-
 void Reader::finishObject(const Object& object, bool complete) {
     QTextImageFormat f = object.image;
-    if (!f.isValid() || f.name().isEmpty()) {
-        const QSize px(std::clamp(object.widthTwips, 0, 31680) / 15,
-                       std::clamp(object.heightTwips, 0, 31680) / 15);
-        const QString name = newPictureName();
-        doc_.addResource(QTextDocument::ImageResource, QUrl(name), placeholder(px));
-        f = QTextImageFormat();
-        f.setName(name);
-        f.setWidth(twipsToLayout(std::max(px.width(), 8) * 15));
-        f.setHeight(twipsToLayout(std::max(px.height(), 8) * 15));
-    }
+    if (!f.isValid() || f.name().isEmpty())
+        f = picture_.placeholderFormat(object.widthTwips, object.heightTwips);
     // Only a whole group can be written back; a cut one keeps just its picture.
     if (complete) {
         const std::string_view raw =

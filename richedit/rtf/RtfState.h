@@ -19,6 +19,8 @@ enum class Destination {
     FieldInstruction,
     ListTable,
     ListOverrideTable,
+    StyleSheet,
+    LevelText,
     LegacyNumbering, // {\*\pn ...}
     Object,
     NestTableProps,
@@ -70,12 +72,13 @@ struct ParaState {
     int legacyStyle = 0;   // QTextListFormat::Style for numbered legacy lists
     int legacyLevel = 0;
     bool pageBreakBefore = false;
+    int outlineLevel = -1; // 0 to 8 for headings
 
     int tableDepth() const { return nesting > 0 ? nesting : (inTable ? 1 : 0); }
 };
 
 // What a group stands for, acted on when it closes.
-enum class Role { None, FontEntry, List, ListLevel, ListOverride, Field, Object };
+enum class Role { None, FontEntry, List, ListLevel, ListOverride, Field, Object, Style };
 
 struct GroupState {
     Destination dest = Destination::Body;
@@ -85,6 +88,7 @@ struct GroupState {
     ParaState para;
     int unicodeSkip = 1; // \uc
     int field = -1;      // index of the field this group belongs to
+    int style = -1;      // the style a group of the style sheet defines
     bool fieldResult = false;
     bool objectResult = false;
     bool marker = false; // the printed marker of a list paragraph (\listtext, \pntext)

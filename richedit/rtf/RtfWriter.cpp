@@ -1,9 +1,11 @@
 #include "richedit/rtf/RtfWriter.h"
 
 #include "richedit/CharFormat.h"
+#include "richedit/PageSetup.h"
 #include "richedit/rtf/Rtf.h"
 #include "richedit/rtf/RtfCodePage.h"
 #include "richedit/rtf/RtfFields.h"
+#include "richedit/rtf/RtfKeptGroups.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -32,38 +34,20 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 constexpr int kDefaultColumnTwips = 2000;
-constexpr int kListIndentTwips = 360;
 
 int twips(double layout) {
     return layoutToTwips(layout);
 }
 
+// The outline level of a paragraph: the one read, else its heading's; -1 for body text.
+int outlineLevelOf(const QTextBlockFormat& f) {
+    if (f.hasProperty(RtfOutlineLevel)) return std::clamp(f.intProperty(RtfOutlineLevel), -1, 8);
+    return f.headingLevel() >= 1 && f.headingLevel() <= 9 ? f.headingLevel() - 1 : -1;
+}
+
 int halfPointsOf(const QTextCharFormat& f, int fallback) {
     if (!f.hasProperty(QTextFormat::FontPointSize)) return fallback;
     return std::max(1, static_cast<int>(std::lround(f.fontPointSize() * 2.0)));
-}
-
-int nfcOf(QTextListFormat::Style style) {
-    switch (style) {
-    case QTextListFormat::ListUpperRoman:
-        return 1;
-    case QTextListFormat::ListLowerRoman:
-        return 2;
-    case QTextListFormat::ListUpperAlpha:
-        return 3;
-    case QTextListFormat::ListLowerAlpha:
-        return 4;
-    case QTextListFormat::ListDisc:
-    case QTextListFormat::ListCircle:
-    case QTextListFormat::ListSquare:
-        return 23;
-    default:
-        return 0;
-    }
-}
-
-bool isBullet(QTextListFormat::Style style) {
-    return nfcOf(style) == 23;
 }
 
 // Whether a block only stands where the document model needs one before a table.
@@ -81,7 +65,10 @@ Writer::Writer(const QTextDocument& doc) : doc_(doc) {
     defaultFamily_ = font.family();
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
     defaultHalfPoints_ = std::max(1, static_cast<int>(std::lround(points * 2.0)));
-    fontIndex(defaultFamily_);
+}
+
+int Writer::fontNumber(const QString& family) {
+    return fontIndex(family) + fontBase_;
 }
 
 void Writer::word(std::string_view w) {
@@ -117,7 +104,10 @@ int Writer::colorIndex(const QBrush& brush) {
 
 void Writer::collectFormat(const QTextCharFormat& f) {
     const QStringList families = f.fontFamilies().toStringList();
-    if (!families.isEmpty()) fontIndex(families.first());
+    if (!families.isEmpty())
+        fontIndex(families.first());
+    else if (!f.isImageFormat())
+        familyless_ = true;
     if (f.hasProperty(QTextFormat::ForegroundBrush)) colorIndex(f.foreground());
     if (f.hasProperty(QTextFormat::BackgroundBrush)) colorIndex(f.background());
     collectHidden(f.property(RtfHiddenBefore));
@@ -137,10 +127,10 @@ void Writer::collect(const QTextFrame* frame) {
             continue;
         }
         const QTextBlock block = it.currentBlock();
-        if (const QTextList* list = block.textList(); list && !listIndex_.contains(list)) {
-            lists_.push_back(list);
-            listIndex_.insert(list, static_cast<int>(lists_.size()));
-        }
+        if (const QTextList* list = block.textList(); list && !listIndex_.contains(list))
+            collectList(list);
+        if (const int level = outlineLevelOf(block.blockFormat()); level >= 0)
+            outlineLevels_[static_cast<std::size_t>(level)] = true;
         for (auto f = block.begin(); !f.atEnd(); ++f)
             collectFormat(f.fragment().charFormat());
         collectHidden(block.blockFormat().property(RtfHiddenAtEnd));
@@ -148,7 +138,17 @@ void Writer::collect(const QTextFrame* frame) {
 }
 
 std::string Writer::run() {
+    const QTextFrameFormat root = doc_.rootFrame()->frameFormat();
+    keptFonts_ = root.property(RtfKeptFonts).toStringList();
+    keptColors_ = root.property(RtfKeptColors).toList();
+    for (const QString& family : std::as_const(keptFonts_))
+        fontIndex(family.isEmpty() ? defaultFamily_ : family);
+    for (const QVariant& color : std::as_const(keptColors_))
+        colorIndex(QBrush(color.value<QColor>()));
     collect(doc_.rootFrame());
+    // Text without a font is written without one, so that other readers show it in their
+    // default font as they show the file it came from: no font is the default then.
+    fontBase_ = familyless_ ? 1 : 0;
     out_.reserve(static_cast<std::size_t>(doc_.characterCount()) * 2 + 1024);
     writeHeader();
     writeFrame(doc_.rootFrame(), 0);
@@ -157,10 +157,11 @@ std::string Writer::run() {
 }
 
 void Writer::writeHeader() {
-    out_.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl");
+    out_.append(familyless_ ? "{\\rtf1\\ansi\\ansicpg1252\\nouicompat{\\fonttbl"
+                            : "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl");
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
         out_.append("{");
-        word("f", static_cast<long long>(i));
+        word("f", static_cast<long long>(i) + fontBase_);
         out_.append("\\fnil\\fcharset0 ");
         writeText(fonts_[i]);
         out_.append(";}");
@@ -173,56 +174,42 @@ void Writer::writeHeader() {
         out_.push_back(';');
     }
     out_.append("}\n");
-    if (!lists_.empty()) {
-        // One list definition per numbering style; each list of the document is an
-        // override of its style's definition, so long documents keep a short table.
-        std::vector<int> styles;
-        std::vector<std::size_t> definitionOf;
-        for (const QTextList* list : lists_) {
-            const int nfc = nfcOf(list->format().style());
-            auto it = std::find(styles.begin(), styles.end(), nfc);
-            if (it == styles.end()) it = styles.insert(styles.end(), nfc);
-            definitionOf.push_back(static_cast<std::size_t>(it - styles.begin()) + 1);
-        }
-        out_.append("{\\*\\listtable");
-        for (std::size_t i = 0; i < styles.size(); ++i) {
-            const int nfc = styles[i];
-            out_.append("\n{\\list\\listtemplateid");
-            out_.append(std::to_string(i + 1));
-            for (int level = 0; level < 9; ++level) {
-                out_.append("{\\listlevel");
-                word("levelnfc", nfc);
-                word("levelnfcn", nfc);
-                out_.append("\\leveljc0\\levelfollow0\\levelstartat1");
-                if (nfc == 23)
-                    out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
-                else
-                    out_.append("{\\leveltext\\'02\\'0" + std::to_string(level) +
-                                ".;}{\\levelnumbers\\'01;}");
-                word("fi", -kListIndentTwips);
-                word("li", kListIndentTwips * (level + 1));
-                out_.append("}");
-            }
-            word("listid", static_cast<long long>(i + 1));
-            out_.append("}");
-        }
-        out_.append("}\n{\\*\\listoverridetable");
-        for (std::size_t i = 0; i < lists_.size(); ++i) {
-            out_.append("{\\listoverride");
-            word("listid", static_cast<long long>(definitionOf[i]));
-            out_.append("\\listoverridecount0");
-            word("ls", static_cast<long long>(i + 1));
-            out_.append("}");
+    // Headings name their level by a style as well, for readers that go by styles.
+    if (std::find(outlineLevels_.begin(), outlineLevels_.end(), true) != outlineLevels_.end()) {
+        out_.append("{\\stylesheet{\\s0 Normal;}");
+        for (int level = 0; level < 9; ++level) {
+            if (!outlineLevels_[static_cast<std::size_t>(level)]) continue;
+            out_.append("{");
+            word("s", level + 1);
+            word("outlinelevel", level);
+            out_.append("\\sbasedon0\\snext0 heading " + std::to_string(level + 1) + ";}");
         }
         out_.append("}\n");
     }
+    writeListTables();
     const QString title = doc_.metaInformation(QTextDocument::DocumentTitle);
     if (!title.isEmpty()) {
         out_.append("{\\info{\\title ");
         writeText(title);
         out_.append("}}\n");
     }
-    out_.append("{\\*\\generator Nib;}\\viewkind4\\uc1\n");
+    out_.append("{\\*\\generator Nib;}");
+    const DocumentPageSetup page = documentPageSetup(doc_);
+    const std::pair<const std::optional<int>*, std::string_view> sizes[] = {
+        {&page.paperWidth, "paperw"}, {&page.paperHeight, "paperh"}, {&page.marginLeft, "margl"},
+        {&page.marginRight, "margr"}, {&page.marginTop, "margt"},    {&page.marginBottom, "margb"}};
+    for (const auto& [value, name] : sizes)
+        if (*value) word(name, **value);
+    if (page.landscape) word("landscape");
+    const QTextFrameFormat root = doc_.rootFrame()->frameFormat();
+    const QByteArray pageWords = root.property(RtfPageWords).toByteArray();
+    out_.append(pageWords.constData(), static_cast<std::size_t>(pageWords.size()));
+    out_.append("\\viewkind4\\uc1\n");
+    // Headers, footers and other groups that stood before the text.
+    for (const QVariant& group : root.property(RtfDocumentGroups).toList()) {
+        writeKept(group.toByteArray());
+        out_.push_back('\n');
+    }
 }
 
 void Writer::writeFrame(const QTextFrame* frame, int depth) {
@@ -296,6 +283,13 @@ void Writer::writeTable(const QTextTable* table, int depth) {
 void Writer::writeParagraphProps(const QTextBlock& block, int depth) {
     const QTextBlockFormat f = block.blockFormat();
     out_.append("\\pard");
+    if (const int level = outlineLevelOf(f); level >= 0) {
+        word("s", level + 1);
+        word("outlinelevel", level);
+        // A style may bring character formatting; the runs say all of theirs after it.
+        out_.append("\\plain");
+        props_ = Props{};
+    }
     if (depth > 0) {
         out_.append("\\intbl");
         if (depth > 1) word("itap", depth);
@@ -309,9 +303,7 @@ void Writer::writeParagraphProps(const QTextBlock& block, int depth) {
         out_.append("\\qr");
     const QTextList* list = block.textList();
     if (list) {
-        const int level = std::clamp(list->format().indent(), 1, 9) - 1;
-        word("fi", -kListIndentTwips);
-        word("li", kListIndentTwips * (level + 1));
+        writeListIndents(block, list);
     } else {
         if (const int fi = twips(f.textIndent())) word("fi", fi);
         if (const int li = twips(f.leftMargin())) word("li", li);
@@ -348,16 +340,7 @@ void Writer::writeParagraphProps(const QTextBlock& block, int depth) {
     }
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) out_.append("\\pagebb");
     if (list) {
-        const int level = std::clamp(list->format().indent(), 1, 9) - 1;
-        word("ls", listIndex_.value(list));
-        word("ilvl", level);
-        // The printed marker, for readers without list support; ours drops it.
-        out_.append("{\\listtext ");
-        if (isBullet(list->format().style()))
-            out_.append("\\u8226?");
-        else
-            writeText(list->itemText(block));
-        out_.append("\\tab}");
+        writeListMarker(block, list);
         return;
     }
     out_.push_back(' ');
@@ -379,7 +362,7 @@ void Writer::writeBlock(const QTextBlock& block, int depth, std::string_view end
 void Writer::writeProps(const QTextCharFormat& f) {
     Props p;
     const QStringList families = f.fontFamilies().toStringList();
-    p.font = fontIndex(families.isEmpty() ? defaultFamily_ : families.first());
+    p.font = families.isEmpty() ? -1 : fontNumber(families.first());
     p.halfPoints = halfPointsOf(f, defaultHalfPoints_);
     p.bold = f.hasProperty(QTextFormat::FontWeight) && f.fontWeight() >= QFont::DemiBold;
     p.italic = f.fontItalic();
@@ -392,7 +375,13 @@ void Writer::writeProps(const QTextCharFormat& f) {
     p.background = f.hasProperty(QTextFormat::BackgroundBrush) ? colorIndex(f.background()) : 0;
     p.caps = f.hasProperty(QTextFormat::FontCapitalization) ? f.fontCapitalization() : 0;
     if (p == props_) return;
-    const Props& o = props_;
+    Props o = props_;
+    if (p.font < 0 && o.font >= 0) {
+        // Only \plain takes a font away; what it resets is written again below.
+        out_.append("\\plain");
+        o = Props{};
+        o.halfPoints = 24;
+    }
     if (p.font != o.font) word("f", p.font);
     if (p.halfPoints != o.halfPoints) word("fs", p.halfPoints);
     if (p.bold != o.bold) out_.append(p.bold ? "\\b" : "\\b0");
@@ -475,8 +464,13 @@ void Writer::writeRuns(const QTextBlock& block) {
                 writeImage(f.toImageFormat());
         } else {
             writeProps(f);
-            writeText(fragment.text());
+            // A footnote's automatic number is written as the word that numbers it.
+            if (f.hasProperty(RtfFootnoteGroup) && f.boolProperty(RtfFootnoteMark))
+                out_.append("\\chftn ");
+            else
+                writeText(fragment.text());
         }
+        if (f.hasProperty(RtfFootnoteGroup)) writeKept(f.property(RtfFootnoteGroup).toByteArray());
         if (writeAfter) writeHidden(after);
     }
     closeLink();
@@ -486,13 +480,36 @@ void Writer::writeHidden(const QVariant& runs) {
     const QVariantList list = runs.toList();
     if (list.size() < 2) return;
     const Props outside = props_;
-    out_.append("{\\v ");
+    bool open = false;
     for (qsizetype i = 0; i + 1 < list.size(); i += 2) {
+        if (list[i].typeId() == QMetaType::QByteArray) {
+            // A group kept as it came.
+            if (open) out_.push_back('}');
+            open = false;
+            props_ = outside;
+            writeKept(list[i].toByteArray());
+            continue;
+        }
+        if (!open) out_.append("{\\v ");
+        open = true;
         writeProps(list[i + 1].value<QTextFormat>().toCharFormat());
         writeText(list[i].toString());
     }
-    out_.push_back('}');
+    if (open) out_.push_back('}');
     props_ = outside;
+}
+
+void Writer::writeKept(const QByteArray& group) {
+    if (group.isEmpty()) return;
+    const QByteArray renumbered = renumberGroup(group, [this](TableKind table, int number) {
+        if (table == TableKind::Font) {
+            const QString family = keptFonts_.value(number);
+            return fontNumber(family.isEmpty() ? defaultFamily_ : family);
+        }
+        if (number < 1 || number > keptColors_.size()) return 0;
+        return colorIndex(QBrush(keptColors_[number - 1].value<QColor>()));
+    });
+    out_.append(renumbered.constData(), static_cast<std::size_t>(renumbered.size()));
 }
 
 void Writer::writeText(QStringView text) {

@@ -5,8 +5,12 @@
 #include <QHash>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 #include <QTextCharFormat>
+#include <QTextListFormat>
+#include <QVariantList>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +45,22 @@ private:
         bool operator==(const Props&) const = default;
     };
 
+    // Lists (RtfWriterLists.cpp): one RTF list per group of lists of the model, which
+    // are one list and its levels when they were read from RTF.
+    struct ListGroup {
+        std::map<int, QTextListFormat> levels; // by level, as the first list of it has it
+    };
+    void collectList(const QTextList* list);
+    void writeListTables();
+    void writeListLevel(const QTextListFormat& f, int level);
+    void writeListIndents(const QTextBlock& block, const QTextList* list);
+    void writeListMarker(const QTextBlock& block, const QTextList* list);
+
     void collect(const QTextFrame* frame);
     void collectFormat(const QTextCharFormat& f);
     void collectHidden(const QVariant& runs);
-    int fontIndex(const QString& family);
+    int fontIndex(const QString& family);  // its place in the table
+    int fontNumber(const QString& family); // the number that names it (\fN)
     int colorIndex(const QBrush& brush);
     void writeHeader();
     void writeFrame(const QTextFrame* frame, int depth);
@@ -56,6 +72,8 @@ private:
     void writeText(QStringView text);
     void writeImage(const QTextImageFormat& f);
     void writeHidden(const QVariant& runs);
+    // A group kept as it came, its fonts and colours renumbered into ours.
+    void writeKept(const QByteArray& group);
     void word(std::string_view w);
     void word(std::string_view w, long long value);
 
@@ -65,11 +83,17 @@ private:
     int defaultHalfPoints_ = 24;
     std::vector<QString> fonts_;
     QHash<QString, int> fontIndex_;
+    bool familyless_ = false; // some text has no font
+    int fontBase_ = 0;        // the number of the table's first font
     std::vector<QRgb> colors_;
     QHash<QRgb, int> colorIndex_;
-    std::vector<const QTextList*> lists_;
-    QHash<const QTextList*, int> listIndex_;
+    std::vector<ListGroup> listGroups_;
+    std::map<int, std::size_t> groupIndex_;  // the group a reader gave, to its index
+    QHash<const QTextList*, int> listIndex_; // \ls: the list's group index + 1
     Props props_;
+    std::vector<bool> outlineLevels_ = std::vector<bool>(9); // levels the document uses
+    QStringList keptFonts_;                                  // what kept groups name
+    QVariantList keptColors_;
 };
 
 } // namespace nib::rtf

@@ -101,12 +101,23 @@ TEST_F(RtfReader, SpecialCharactersAndUnicode) {
         {"{\\uc1\\u233\\b x}", u"\u00E9x"},     // a control word counts as one character
         {"x\\u345\\'3?x", u"x\u0159x"},         // a damaged escape is skipped as one
         {"caf\\'e9 \\'80", u"caf\u00E9 \u20AC"},
+        // The five bytes the code page leaves unassigned read as Windows reads them.
+        {"\\'81\\'8d\\'8f\\'90\\'9d\\'9f", u"\u0081\u008D\u008F\u0090\u009D\u0178"},
         {"a\\line b", u"a\nb"},
     };
     for (const Case& c : cases) {
         read(QByteArray("{\\rtf1\\ansi ") + c.body + "}");
         EXPECT_EQ(text(), QString::fromUtf16(c.text)) << c.body;
     }
+}
+
+// Blanks before a group's first word do not hide a destination; they are text all the same.
+TEST_F(RtfReader, BlanksOpeningAGroupBeforeADestination) {
+    read("{\\rtf1\\ansi{ \\fonttbl{\\f0 Georgia;}}{\\*\\unknown no}\\f0 x{ \\b y}}");
+    EXPECT_EQ(text(), QStringLiteral(" x y"));
+    EXPECT_EQ(formatAt(1).fontFamilies().toStringList().value(0), QStringLiteral("Georgia"));
+    EXPECT_EQ(formatAt(2).fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatAt(3).fontWeight(), QFont::Bold);
 }
 
 TEST_F(RtfReader, BytesFollowTheCodePageOfTheFontOrDocument) {
@@ -139,7 +150,7 @@ TEST_F(RtfReader, DestinationsOutsideTheBodyStayOut) {
          "{\\info{\\title The title}{\\author Someone}}{\\header head}{\\footerf foot}"
          "{\\*\\unknown hidden}{\\*\\generator gen;}body{\\footnote note}"
          "{\\v hidden}{\\pntext 1.}\\par}");
-    EXPECT_EQ(text(), QStringLiteral("body1."));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("body1."));
     EXPECT_EQ(doc.metaInformation(QTextDocument::DocumentTitle), QStringLiteral("The title"));
     EXPECT_EQ(formatAt(0).fontFamilies().toStringList().value(0), QStringLiteral("Mono"));
 }

@@ -22,19 +22,30 @@ class RtfWriter : public GuiTest {};
 
 TEST_F(RtfWriter, WritesTheControlsLayout) {
     QTextDocument doc;
-    doc.setPlainText(QStringLiteral("Été {x} \\ \u4E2D\U0001F600\tz\nsecond"));
+    doc.setPlainText(QStringLiteral("Été {x} \\ \u4E2D\U0001F600\tz\u0081\u0178\nsecond"));
+    // Text without a font of its own is written without one: no default font either.
+    QTextCursor(&doc).insertText(QStringLiteral("Arial "), [] {
+        QTextCharFormat arial;
+        arial.setFontFamilies({QStringLiteral("Arial")});
+        return arial;
+    }());
     const QByteArray rtf = writeRtf(doc);
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0")) << rtf.toStdString();
-    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0"));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\nouicompat{\\fonttbl{\\f1"))
+        << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(" Arial \\plain\\fs")) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains("{\\colortbl ;"));
     EXPECT_TRUE(rtf.contains("\\viewkind4\\uc1"));
-    EXPECT_TRUE(rtf.contains("\\'c9t\\'e9 \\{x\\} \\\\ \\u20013?\\u-10179?\\u-8704?\\tab z\\par"))
+    EXPECT_TRUE(rtf.contains(
+        "\\'c9t\\'e9 \\{x\\} \\\\ \\u20013?\\u-10179?\\u-8704?\\tab z\\u129?\\'9f\\par"))
         << rtf.toStdString();
     EXPECT_EQ(rtf.count("\\par\n"), 2);
     EXPECT_EQ(rtf.count("\\pard"), 2);
     QTextDocument back;
     ASSERT_TRUE(readRtf(rtf, back));
     EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+    QTextCursor at(&back);
+    at.setPosition(8);
+    EXPECT_TRUE(at.charFormat().fontFamilies().toStringList().isEmpty());
 }
 
 // Other readers carry a raised run that is still open over the end of its paragraph.
