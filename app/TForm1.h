@@ -3,7 +3,6 @@
 // its handler; the handlers' logic lives with its subsystem. Handlers are defined in
 // the TForm1<Area>.cpp file of the area they belong to.
 
-#include "container/TZnStreams.h"
 #include "dialogs/UserSettings.h"
 #include "formats/DocumentForm.h"
 #include "workspace/EditorSetup.h"
@@ -106,7 +105,6 @@ public:
     // ---- State ------------------------------------------------------------------
     int UntitledCount = 0;
     bool FileCorrupt = false;
-    TZnStreams Str1;          // protected documents; wired to Str1AskForKey and Str1Corrupt on use
     bool restoreMark = false; // set while coming back from the notification area
     EditorDefaults editorDefaults;
     QString applicationTitle = QStringLiteral("Nib");

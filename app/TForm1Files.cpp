@@ -208,7 +208,7 @@ bool TForm1::savePage(TDocumentPage& page) {
         return saved;
     }
     makeBackup(page.path());
-    const bool saved = writeDocument(*page.editor(), page.path(), page.form(), Str1);
+    const bool saved = writeDocument(*page.editor(), page.path(), page.form());
     if (saved) page.setModified(false);
     UpdateCommandStates();
     return saved;
@@ -249,7 +249,7 @@ bool TForm1::savePageAs(TDocumentPage& page) {
         !extension.isEmpty() &&
         !confirm(QStringLiteral("Sauvegarde au format texte simple\nPerte des attributs")))
         return false;
-    const bool saved = writeDocument(*page.editor(), target.path, target.form, Str1);
+    const bool saved = writeDocument(*page.editor(), target.path, target.form);
     // A viewer executable is an export: the page keeps its name, path and state.
     if (saved && target.form != DocumentForm::Exe) {
         page.setFile(target.path, target.form);

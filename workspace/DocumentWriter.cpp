@@ -1,5 +1,6 @@
 #include "workspace/DocumentWriter.h"
 
+#include "container/TZnStreams.h"
 #include "formats/DocumentCodec.h"
 #include "formats/DocumentFiles.h"
 #include "formats/EditorContent.h"
@@ -21,13 +22,13 @@ struct BusyCursor {
 
 } // namespace
 
-bool writeDocument(const TRichEdit98& editor, const QString& path, DocumentForm form,
-                   TZnStreams& container) {
+bool writeDocument(const TRichEdit98& editor, const QString& path, DocumentForm form) {
     QByteArray bytes;
     if (form == DocumentForm::Nib) {
         std::optional<std::string> key = askKeyToSave();
         if (!key) return false;
         BusyCursor busy;
+        TZnStreams container; // of this save alone: nothing of it outlives the write
         bytes = protectedDocumentBytes(container, editor.streamOut(StreamFormat::Rtf), *key);
         std::fill(key->begin(), key->end(), '\0');
     } else {

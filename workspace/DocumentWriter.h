@@ -8,13 +8,11 @@
 namespace nib {
 
 class TRichEdit98;
-class TZnStreams;
 
 // Writes editor's document to path in form, through a temporary file and an atomic
-// rename. A protected document asks its password first (container: the window's).
+// rename. A protected document asks its password first.
 // Returns false when that question was cancelled (nothing written); raises NibError
 // when the file cannot be written.
-bool writeDocument(const TRichEdit98& editor, const QString& path, DocumentForm form,
-                   TZnStreams& container);
+bool writeDocument(const TRichEdit98& editor, const QString& path, DocumentForm form);
 
 } // namespace nib

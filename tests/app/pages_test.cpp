@@ -7,6 +7,7 @@
 #include "workspace/TPageControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +157,27 @@ TEST_F(PagesTest, AnEmptyWorkspaceShowsNoCountsAndNoFormattingCommands) {
     EXPECT_TRUE(f().boldbutton->isEnabled());
     EXPECT_TRUE(f().fontname->isEnabled());
     EXPECT_EQ(panel(0), QString("L: 1"));
+}
+
+TEST_F(PagesTest, TheShownPageTakesTheKeyboardWhenTheWindowComesBack) {
+    start();
+    f().Nouveau1Click();
+    TRichEdit98* second = f().activeEditor();
+    // As after a dialog: the keyboard left nowhere.
+    f().activateWindow();
+    QApplication::setActiveWindow(&f());
+    processEvents();
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(&f(), &activation);
+    ASSERT_TRUE(f().isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), second);
+
+    // A control of the window the user is on keeps it.
+    f().FontSize->setFocus();
+    QApplication::sendEvent(&f(), &activation);
+    EXPECT_EQ(QApplication::focusWidget(), f().FontSize);
 }
 
 TEST_F(PagesTest, SwitchingLinkDetectionLeavesTheDocumentUnmodified) {

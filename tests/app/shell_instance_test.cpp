@@ -85,32 +85,9 @@ TEST_F(InstanceTest, ASecondStartHandsItsFileOverAndWaitsForTheOpen) {
     EXPECT_EQ(f.PageControl1->activeCaption(), QStringLiteral("remis.txt"));
 }
 
-TEST_F(InstanceTest, WithTheSettingOffASecondStartRunsOnItsOwn) {
-    const QString folder = instanceFolder();
-    QLockFile lock(instanceLockPath(folder));
-    ASSERT_TRUE(lock.tryLock(0));
-    bool handedOver = false;
-    HandOffServer server([&](const QString&) { handedOver = true; });
-    ASSERT_TRUE(server.listen(instanceSocketPath(folder)));
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
-    env.insert(QStringLiteral("NIB_SETTINGS"),
-               temp.write(QStringLiteral("seul.ini"), "[user]\ninstance=0\n"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess second;
-    second.setProcessEnvironment(env);
-    second.start(QStringLiteral(NIB_EXECUTABLE), {temp.write(QStringLiteral("a.txt"), "a")});
-    ASSERT_TRUE(second.waitForStarted(10000));
-    // A start that hands over ends at once; one on its own keeps its window open.
-    QTest::qWait(1500);
-    EXPECT_EQ(second.state(), QProcess::Running);
-    EXPECT_FALSE(handedOver);
-    second.kill();
-    second.waitForFinished(5000);
-}
-
-TEST_F(InstanceTest, AStartOnAnotherDisplayRunsItsOwnInstance) {
+// A second start runs on its own, showing its own window, with the setting off or on
+// another display than the running instance's.
+TEST_F(InstanceTest, ASecondStartThatMustNotHandOverRunsOnItsOwn) {
     qputenv("DISPLAY", ":0");
     const QString folder = instanceFolder();
     QLockFile lock(instanceLockPath(folder));
@@ -119,21 +96,31 @@ TEST_F(InstanceTest, AStartOnAnotherDisplayRunsItsOwnInstance) {
     HandOffServer server([&](const QString&) { handedOver = true; });
     ASSERT_TRUE(server.listen(instanceSocketPath(folder)));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":7"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("NIB_SETTINGS"), temp.path(QStringLiteral("autre.ini")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess second;
-    second.setProcessEnvironment(env);
-    second.start(QStringLiteral(NIB_EXECUTABLE), {temp.write(QStringLiteral("b.txt"), "b")});
-    ASSERT_TRUE(second.waitForStarted(10000));
-    QTest::qWait(1500);
-    EXPECT_EQ(second.state(), QProcess::Running);
-    EXPECT_FALSE(handedOver);
-    second.kill();
-    second.waitForFinished(5000);
+    const struct {
+        const char* why;
+        QByteArray settings;
+        const char* display;
+    } cases[] = {{"setting off", "[user]\ninstance=0\n", ":0"},
+                 {"another display", "[user]\ninstance=1\n", ":7"}};
+    for (const auto& c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("NIB_SETTINGS"),
+                   temp.write(QStringLiteral("seul.ini"), c.settings));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(NIB_EXECUTABLE), {temp.write(QStringLiteral("a.txt"), "a")});
+        ASSERT_TRUE(second.waitForStarted(10000)) << c.why;
+        // A start that hands over ends at once; one on its own keeps its window open.
+        QTest::qWait(1500);
+        EXPECT_EQ(second.state(), QProcess::Running) << c.why;
+        EXPECT_FALSE(handedOver) << c.why;
+        second.kill();
+        second.waitForFinished(5000);
+    }
     qunsetenv("DISPLAY");
 }
 

@@ -10,6 +10,7 @@
 #include "container/TZnStreams.h"
 #include "formats/DocumentCodec.h"
 #include "formats/DocumentFiles.h"
+#include "formats/DocumentForm.h"
 #include "formats/ProtectedDocument.h"
 #include "richedit/DocumentBytes.h"
 #include "richedit/PlainText.h"
@@ -41,9 +42,7 @@ struct Options {
 
 // The editor's own forms, read and written without a converter.
 bool isOwnForm(const QString& extension) {
-    for (const char* own : {".txt", ".rtf", ".rtc", ".nib", ".exe"})
-        if (extension == QLatin1String(own)) return true;
-    return false;
+    return nib::infoOfExtension(extension) != nullptr;
 }
 
 std::string quoted(const QString& path) {
@@ -175,10 +174,10 @@ int runBatchConvert(const Options& o) {
     return runBatch(batch);
 }
 
+// The form of the output's extension; any other extension is plain text.
 nib::DocumentForm formOfOutput(const QString& path) {
-    const QString extension = extensionOf(path);
-    if (extension == QLatin1String(".exe")) return nib::DocumentForm::Exe;
-    return nib::saveFormOfExtension(extension);
+    const nib::DocumentFormInfo* info = nib::infoOfExtension(extensionOf(path));
+    return info ? info->form : nib::DocumentForm::PlainText;
 }
 
 int runConvert(const Args& args) {
