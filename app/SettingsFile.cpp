@@ -38,6 +38,17 @@ WindowPlacement readWindowPlacement(const ProfileFile& file) {
     return p;
 }
 
+// Spelling: "editor" "lang" (a dictionary's name, fr_FR by default) and "user" "spell".
+void readSpellingSettings(const ProfileFile& file, UserSettings& s) {
+    s.spellLanguage = file.readString(editor, QStringLiteral("lang"), s.spellLanguage);
+    s.spelling = file.readBool(user, QStringLiteral("spell"), s.spelling);
+}
+
+void writeSpellingSettings(ProfileFile& file, const UserSettings& s) {
+    file.writeString(editor, QStringLiteral("lang"), s.spellLanguage);
+    file.writeBool(user, QStringLiteral("spell"), s.spelling);
+}
+
 UserSettings readUserSettings(const ProfileFile& file) {
     UserSettings s;
     s.title = file.readString(editor, QStringLiteral("titre"), s.title);
@@ -57,6 +68,7 @@ UserSettings readUserSettings(const ProfileFile& file) {
     s.backColour = file.readInteger(editor, QStringLiteral("TBcolor"), s.backColour);
     s.style = file.readString(editor, QStringLiteral("Tstyle"), s.style);
     s.recentFiles = existingRecentFiles(file);
+    readSpellingSettings(file, s);
     return s;
 }
 
@@ -84,6 +96,8 @@ void writeSettings(ProfileFile& file, const WindowPlacement& placement, const Us
     file.writeBool(page, QStringLiteral("head"), s.header);
     file.writeBool(page, QStringLiteral("foot"), s.footer);
     file.writeString(editor, QStringLiteral("Tstyle"), s.style);
+
+    writeSpellingSettings(file, s);
 
     file.eraseSection(mru);
     for (int i = 0; i < s.recentFiles.size(); ++i)

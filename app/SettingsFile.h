@@ -46,6 +46,9 @@ struct UserSettings {
     int backColour = kSystemWindowColour;
     QString style; // "bold", "italic", "regular", "bolditalic" or anything else
     QStringList recentFiles;
+    // Spelling: the default language of pages and the switch.
+    QString spellLanguage = QStringLiteral("fr_FR");
+    bool spelling = true;
 };
 
 // Read at program start, before any window exists.
@@ -55,6 +58,10 @@ WindowPlacement readWindowPlacement(const ProfileFile& file);
 // Everything else, read when the main window is first shown. Recent files whose file no
 // longer exists are left out.
 UserSettings readUserSettings(const ProfileFile& file);
+
+// The spelling keys alone: "editor" "lang" and "user" "spell".
+void readSpellingSettings(const ProfileFile& file, UserSettings& settings);
+void writeSpellingSettings(ProfileFile& file, const UserSettings& settings);
 
 // Every key, in the writing order; the first write the system refuses raises NibError
 // and the remaining keys are not written.

@@ -276,6 +276,7 @@ void TForm1::buildMenus() {
     PopupMenu1->addAction(Majuscule2);
     PopupMenu1->addAction(Minuscule2);
     PopupMenu1->addAction(Capitalise2);
+    setupSpelling();
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->addAction(AfficherNib1);

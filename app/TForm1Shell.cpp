@@ -97,6 +97,7 @@ void TForm1::ApplySettings() {
     prefs->setSampleColors(text, back);
 
     setRecentFiles(s.recentFiles);
+    applySpellingSettings(s);
     editorDefaults = defaultsFromPreferences(*prefs);
 }
 
@@ -119,6 +120,7 @@ void TForm1::Prfrences1Click() {
     minimiseToTray = prefs->mtray->isChecked();
     AutoURL1->setChecked(prefs->aurl->isChecked());
     ApplyAutoURL();
+    applySpellingPreferences();
 }
 
 void TForm1::FormClose() {
@@ -141,6 +143,7 @@ void TForm1::FormClose() {
     s.footer = prefs->CheckBox2->isChecked();
     s.style = styleWord(prefs->sampleFont());
     s.recentFiles = recentFiles();
+    collectSpellingSettings(s);
 
     ProfileFile file(settingsFilePath());
     writeSettings(file, WindowPlacement::fromRect(normalGeometry()), s);

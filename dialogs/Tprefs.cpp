@@ -7,6 +7,7 @@
 #include "platform/UpDown.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@ Tprefs::Tprefs(QWidget* parent) : QDialog(parent, kFixedDialogFlags) {
     oneinstance->setToolTip(QStringLiteral("Nécessite de relancer le programme"));
     for (QCheckBox* box : {mtray, aurl, oneinstance})
         column->addWidget(box);
+    buildSpellingControls(column);
 
     auto* buttons = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("Enregistrer"), this);
@@ -55,6 +57,18 @@ Tprefs::Tprefs(QWidget* parent) : QDialog(parent, kFixedDialogFlags) {
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     paintSample();
+}
+
+void Tprefs::buildSpellingControls(QVBoxLayout* column) {
+    orthographe = new QCheckBox(QStringLiteral("Vérification orthographique"), this);
+    orthographe->setChecked(true);
+    column->addWidget(orthographe);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Langue"), this));
+    langue = new QComboBox(this);
+    langue->setEditable(false);
+    row->addWidget(langue, 1);
+    column->addLayout(row);
 }
 
 void Tprefs::buildEditorGroup(QVBoxLayout* column) {

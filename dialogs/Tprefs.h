@@ -7,6 +7,7 @@
 #include <QFont>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -37,6 +38,10 @@ public:
     QCheckBox* mtray = nullptr;
     QCheckBox* aurl = nullptr;
     QCheckBox* oneinstance = nullptr;
+    // Spelling: the default language of pages (items: the installed dictionaries, filled
+    // by the main window) and the switch.
+    QComboBox* langue = nullptr;
+    QCheckBox* orthographe = nullptr;
     QPushButton* BitBtn1 = nullptr; // "Enregistrer"
     QPushButton* BitBtn2 = nullptr; // "Annuler"
 
@@ -56,6 +61,7 @@ public:
 private:
     void buildEditorGroup(QVBoxLayout* column);
     void buildPrintGroup(QVBoxLayout* column);
+    void buildSpellingControls(QVBoxLayout* column);
     void paintSample();
 
     QColor textColor_ = Qt::black;

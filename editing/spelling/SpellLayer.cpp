@@ -22,8 +22,9 @@ struct SpellLayer::Result : QTextBlockUserData {
     QList<WordSpan> misspelt;
 };
 
-SpellLayer::SpellLayer(TRichEdit98& editor, SpellChecker& checker, const QString& language)
-    : QObject(&editor), editor_(editor), checker_(checker), language_(language) {
+SpellLayer::SpellLayer(TRichEdit98& editor, std::shared_ptr<SpellChecker> checker,
+                       const QString& language)
+    : QObject(&editor), editor_(editor), checker_(std::move(checker)), language_(language) {
     walker_.setInterval(0);
     connect(&walker_, &QTimer::timeout, this, &SpellLayer::walk);
     editor_.setDecoration(this);
@@ -62,7 +63,7 @@ void SpellLayer::recheck() {
 
 const SpellLayer::Result* SpellLayer::upToDate(const QTextBlock& block, const QString& text) const {
     const auto* r = static_cast<const Result*>(block.userData());
-    if (r && r->generation == checker_.generation() && r->language == language_ && r->text == text)
+    if (r && r->generation == checker_->generation() && r->language == language_ && r->text == text)
         return r;
     return nullptr;
 }
@@ -71,9 +72,9 @@ const SpellLayer::Result* SpellLayer::check(QTextBlock block, const QString& tex
     auto* r = new Result;
     r->text = text;
     r->language = language_;
-    r->generation = checker_.generation();
+    r->generation = checker_->generation();
     for (const WordSpan& w : splitWords(text))
-        if (!checker_.isCorrect(language_, QStringView(text).mid(w.start, w.length)))
+        if (!checker_->isCorrect(language_, QStringView(text).mid(w.start, w.length)))
             r->misspelt.append(w);
     block.setUserData(r); // the block owns it
     return r;

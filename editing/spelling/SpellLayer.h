@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
 #include <optional>
 
 namespace nib {
@@ -30,8 +31,8 @@ struct Misspelling {
 class SpellLayer : public QObject, public TextDecoration {
     Q_OBJECT
 public:
-    // Draws on editor (which owns the layer) with checker, which must outlive it.
-    SpellLayer(TRichEdit98& editor, SpellChecker& checker, const QString& language);
+    // Draws on editor, which owns the layer; the checker is shared by every page.
+    SpellLayer(TRichEdit98& editor, std::shared_ptr<SpellChecker> checker, const QString& language);
     ~SpellLayer() override;
 
     QString language() const { return language_; }
@@ -58,7 +59,7 @@ private:
     void walk();
 
     TRichEdit98& editor_;
-    SpellChecker& checker_;
+    std::shared_ptr<SpellChecker> checker_;
     QString language_;
     bool enabled_ = true;
     QElapsedTimer burst_; // time spent checking in this turn of the event loop

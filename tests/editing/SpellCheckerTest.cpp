@@ -19,13 +19,13 @@ class Spelling : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        checker = std::make_unique<SpellChecker>(SpellChecker::systemDictionaryFolders(),
+        checker = std::make_shared<SpellChecker>(SpellChecker::systemDictionaryFolders(),
                                                  temp.path(QStringLiteral("nib/mots.txt")));
         if (checker->resolve(QStringLiteral("fr_FR")).isEmpty() ||
             checker->resolve(QStringLiteral("en_US")).isEmpty())
             GTEST_SKIP() << "the hunspell-fr and hunspell-en-us dictionaries are not installed";
     }
-    std::unique_ptr<SpellChecker> checker;
+    std::shared_ptr<SpellChecker> checker;
 };
 
 std::vector<std::string> misspelt(SpellChecker& checker, const QString& lang, const QString& text) {
@@ -94,7 +94,7 @@ TEST_F(Spelling, TheUnderlineShowsButNeverReachesTheDocument) {
     editor.setPlainText(QStringLiteral("Une pomne verte.\nUne pomme rouge."));
     editor.setModified(false);
     const QByteArray rtfBefore = editor.streamOut(StreamFormat::Rtf);
-    auto* layer = new SpellLayer(editor, *checker, QStringLiteral("fr_FR"));
+    auto* layer = new SpellLayer(editor, checker, QStringLiteral("fr_FR"));
     processEvents();
     const QTextBlock first = editor.document()->firstBlock();
     EXPECT_TRUE(underlined(first, 4, 5));
@@ -137,7 +137,7 @@ TEST_F(Spelling, ABigDocumentIsCheckedInTheBackground) {
     editor.resize(500, 300);
     editor.show();
     editor.setPlainText(text);
-    SpellLayer layer(editor, *checker, QStringLiteral("fr_FR"));
+    SpellLayer layer(editor, checker, QStringLiteral("fr_FR"));
     // The walk is spread over turns of the event loop; a test never spins without end.
     for (int turn = 0; turn < 100000 && !layer.idle(); ++turn)
         processEvents();
