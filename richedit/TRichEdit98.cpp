@@ -238,7 +238,8 @@ void TRichEdit98::setAutoUrlDetect(bool on) {
 
 void TRichEdit98::setDecoration(TextDecoration* decoration) {
     urls_->setDecoration(decoration);
-    urls_->rehighlight();
+    // A new layer draws its blocks itself, a few at a time; removing one clears them all.
+    if (!decoration) urls_->rehighlight();
 }
 
 void TRichEdit98::redecorate(const QTextBlock& block) {

@@ -75,7 +75,8 @@ public:
     bool autoUrlDetect() const { return autoUrl_; }
     void setAutoUrlDetect(bool on);
 
-    // A further display-only layer (spelling underlines), not owned; nullptr for none.
+    // A further display-only layer (spelling underlines), not owned; nullptr for none. A
+    // new layer draws the blocks it has something for through redecorate.
     void setDecoration(TextDecoration* decoration);
     // Draws the layers of one block, or of every block, again.
     void redecorate(const QTextBlock& block);

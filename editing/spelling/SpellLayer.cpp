@@ -28,6 +28,7 @@ SpellLayer::SpellLayer(TRichEdit98& editor, std::shared_ptr<SpellChecker> checke
     walker_.setInterval(0);
     connect(&walker_, &QTimer::timeout, this, &SpellLayer::walk);
     editor_.setDecoration(this);
+    startWalk();
 }
 
 // The editor owns the layer and goes first; it must not be called back from here.
