@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QKeySequence;
 class QComboBox;
@@ -30,6 +32,8 @@ class TFindDialog;
 class TPageControl;
 class TReplaceDialog;
 class TRichEdit98;
+class SpellChecker;
+struct UserSettings;
 class Tprefs;
 class Trruler;
 class UpDown;
@@ -293,6 +297,21 @@ private:
 
     bool shownOnce_ = false;
     bool sessionEnding_ = false;
+
+public:
+    // Spelling (TForm1Spelling.cpp): the context menu's "Vérification orthographique" and
+    // "Langue", the default language of new pages, and the items offered for a misspelt word.
+    QAction* Orthographe1 = nullptr;
+    QMenu* Langue1 = nullptr;
+    QList<QAction*> spellingItems;
+    void setupSpelling();
+    void attachSpelling(TRichEdit98& editor);
+    void spellingMenuFor(TRichEdit98& editor, const QPoint& viewportPos);
+    void applySpellingSettings();
+    void applySpellingPreferences(const QString& previousLanguage);
+
+private:
+    std::shared_ptr<SpellChecker> spellChecker_;
 };
 
 } // namespace nib

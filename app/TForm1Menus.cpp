@@ -185,6 +185,7 @@ void TForm1::buildMenus() {
     Capitalise2 = addCommand(PopupMenu1, "Capitalise", &TForm1::Capitalise2Click);
     for (QAction* a : {Majuscule2, Minuscule2, Capitalise2})
         a->setEnabled(false);
+    setupSpelling();
 
     PopupMenu2 = addMenu(this, QString());
     AfficherNib1 = addCommand(PopupMenu2, "Afficher Nib", &TForm1::CoolTrayIcon1DblClick);

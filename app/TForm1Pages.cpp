@@ -86,8 +86,11 @@ void TForm1::AttachEditorEvents(TRichEdit98& editor) {
     connect(e, &TRichEdit98::urlClick, this,
             [this](const QString& link) { guarded([&] { EditorURLClick(link); }); });
     e->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(e, &QWidget::customContextMenuRequested, this,
-            [this, e](const QPoint& pos) { PopupMenu1->exec(e->mapToGlobal(pos)); });
+    connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& pos) {
+        spellingMenuFor(*e, pos);
+        PopupMenu1->exec(e->mapToGlobal(pos));
+    });
+    attachSpelling(editor);
 }
 
 void TForm1::EditorChange() {

@@ -68,6 +68,7 @@ void TForm1::ApplySettings() {
         bar->setVisible(s.toolbars);
     applyPrintAndEditorSettings();
     setRecentFiles(s.recentFiles);
+    applySpellingSettings();
 }
 
 // What the preferences change besides the title and the links: the print engine's
@@ -85,6 +86,7 @@ bool TForm1::openBlankPageAtStart() const {
 void TForm1::Prfrences1Click() {
     const std::optional<UserSettings> edited = prefs->edit(settings);
     if (!edited) return;
+    const QString previousLanguage = settings.spellLanguage;
     settings = *edited;
     applyPrintAndEditorSettings();
     if (!settings.title.isEmpty()) {
@@ -94,6 +96,7 @@ void TForm1::Prfrences1Click() {
     }
     AutoURL1->setChecked(settings.autoUrl);
     ApplyAutoURL();
+    applySpellingPreferences(previousLanguage);
 }
 
 void TForm1::FormClose() {

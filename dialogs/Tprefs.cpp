@@ -7,6 +7,7 @@
 #include "platform/UpDown.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@ Tprefs::Tprefs(QWidget* parent) : QDialog(parent, kFixedDialogFlags) {
     oneinstance->setToolTip(QStringLiteral("Nécessite de relancer le programme"));
     for (QCheckBox* box : {mtray, aurl, oneinstance})
         column->addWidget(box);
+    buildSpellingControls(column);
 
     auto* buttons = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("Enregistrer"), this);
@@ -55,6 +57,18 @@ Tprefs::Tprefs(QWidget* parent) : QDialog(parent, kFixedDialogFlags) {
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     paintSample();
+}
+
+void Tprefs::buildSpellingControls(QVBoxLayout* column) {
+    orthographe = new QCheckBox(QStringLiteral("Vérification orthographique"), this);
+    orthographe->setChecked(true);
+    column->addWidget(orthographe);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Langue"), this));
+    langue = new QComboBox(this);
+    langue->setEditable(false);
+    row->addWidget(langue, 1);
+    column->addLayout(row);
 }
 
 void Tprefs::buildEditorGroup(QVBoxLayout* column) {
@@ -162,6 +176,11 @@ void Tprefs::load(const UserSettings& s) {
     ColorGrid1->setForegroundIndex(ColorGrid::indexOf(text));
     ColorGrid1->setBackgroundIndex(ColorGrid::indexOf(back));
     setSampleColors(text, back);
+    orthographe->setChecked(s.spelling);
+    // A language without its dictionary stays chosen, so the setting survives the run.
+    if (langue->findText(s.spellLanguage) < 0 && !s.spellLanguage.isEmpty())
+        langue->addItem(s.spellLanguage);
+    langue->setCurrentText(s.spellLanguage);
 }
 
 UserSettings Tprefs::edited(UserSettings s) const {
@@ -177,6 +196,8 @@ UserSettings Tprefs::edited(UserSettings s) const {
     s.fontSize = fontSize();
     s.textColour = profileFromColor(sampleTextColor());
     s.backColour = profileFromColor(sampleBackColor());
+    s.spelling = orthographe->isChecked();
+    if (!langue->currentText().isEmpty()) s.spellLanguage = langue->currentText();
     return s;
 }
 

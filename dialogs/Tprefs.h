@@ -11,6 +11,7 @@
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -41,6 +42,10 @@ public:
     QCheckBox* mtray = nullptr;
     QCheckBox* aurl = nullptr;
     QCheckBox* oneinstance = nullptr;
+    // Spelling: the default language of pages (items: the installed dictionaries, filled
+    // by the main window) and the switch.
+    QComboBox* langue = nullptr;
+    QCheckBox* orthographe = nullptr;
     QPushButton* BitBtn1 = nullptr; // "Enregistrer"
     QPushButton* BitBtn2 = nullptr; // "Annuler"
 
@@ -68,6 +73,7 @@ public:
 private:
     void buildEditorGroup(QVBoxLayout* column);
     void buildPrintGroup(QVBoxLayout* column);
+    void buildSpellingControls(QVBoxLayout* column);
     void paintSample();
 
     QColor textColor_ = Qt::black;

@@ -31,6 +31,9 @@ struct UserSettings {
     int backColour = kSystemWindowColour;
     QString style = QStringLiteral("regular"); // or "bold", "italic", "bolditalic", other
     QStringList recentFiles;
+    // Spelling: the default language of pages (a dictionary's name) and the switch.
+    QString spellLanguage = QStringLiteral("fr_FR");
+    bool spelling = true;
 
     // The font of new documents: name and style (the size is fontSize).
     QFont sampleFont() const;

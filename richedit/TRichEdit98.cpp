@@ -230,9 +230,24 @@ void TRichEdit98::setWordWrap(bool on) {
 void TRichEdit98::setAutoUrlDetect(bool on) {
     if (on == autoUrl_) return;
     autoUrl_ = on;
-    // Detected links are display formats only: detaching the highlighter removes them.
-    urls_->setDocument(on ? document() : nullptr);
+    // Detected links are display formats only: drawing the blocks again removes them.
+    urls_->setLinksShown(on);
+    urls_->rehighlight();
     viewport()->update();
+}
+
+void TRichEdit98::setDecoration(TextDecoration* decoration) {
+    urls_->setDecoration(decoration);
+    // A new layer draws its blocks itself, a few at a time; removing one clears them all.
+    if (!decoration) urls_->rehighlight();
+}
+
+void TRichEdit98::redecorate(const QTextBlock& block) {
+    if (block.isValid()) urls_->rehighlightBlock(block);
+}
+
+void TRichEdit98::redecorateAll() {
+    urls_->rehighlight();
 }
 
 QString TRichEdit98::linkAt(const QPoint& viewportPos) const {

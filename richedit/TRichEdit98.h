@@ -75,6 +75,13 @@ public:
     bool autoUrlDetect() const { return autoUrl_; }
     void setAutoUrlDetect(bool on);
 
+    // A further display-only layer (spelling underlines), not owned; nullptr for none. A
+    // new layer draws the blocks it has something for through redecorate.
+    void setDecoration(TextDecoration* decoration);
+    // Draws the layers of one block, or of every block, again.
+    void redecorate(const QTextBlock& block);
+    void redecorateAll();
+
     // Streaming of the whole document or of the selection. Reading RTF takes bytes that
     // are not RTF as plain text; plain text is UTF-8 (Windows-1252 read too).
     QByteArray streamOut(StreamFormat format, bool selectionOnly = false) const;

@@ -70,13 +70,22 @@ QString urlAt(QStringView text, qsizetype position) {
 UrlHighlighter::UrlHighlighter(QTextDocument* doc) : QSyntaxHighlighter(doc) {}
 
 void UrlHighlighter::highlightBlock(const QString& text) {
-    const QList<UrlMatch> urls = findUrls(text);
-    if (urls.isEmpty()) return;
-    QTextCharFormat link;
-    link.setForeground(QColor(0, 0, 255));
-    link.setFontUnderline(true);
-    for (const UrlMatch& m : urls)
-        setFormat(static_cast<int>(m.start), static_cast<int>(m.length), link);
+    if (links_) {
+        QTextCharFormat link;
+        link.setForeground(QColor(0, 0, 255));
+        link.setFontUnderline(true);
+        for (const UrlMatch& m : findUrls(text))
+            setFormat(static_cast<int>(m.start), static_cast<int>(m.length), link);
+    }
+    if (!decoration_) return;
+    for (const QTextLayout::FormatRange& r : decoration_->decorate(currentBlock(), text)) {
+        // Merged character by character so that a link keeps its own look beneath.
+        for (int i = r.start; i < r.start + r.length && i < text.size(); ++i) {
+            QTextCharFormat f = format(i);
+            f.merge(r.format);
+            setFormat(i, 1, f);
+        }
+    }
 }
 
 } // namespace nib

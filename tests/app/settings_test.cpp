@@ -53,10 +53,10 @@ TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseWritesEveryKey) {
     EXPECT_FALSE(f.isVisible());
     const QString expected = QStringLiteral("[window]\ntop=%1\nleft=%2\nwidth=%3\nheight=%4\n"
                                             "[user]\nsbar=1\nmulti=0\ntabpos=1\ntoolbar=1\n"
-                                            "tray=0\nurl=1\ninstance=1\n"
+                                            "tray=0\nurl=1\ninstance=1\nspell=1\n"
                                             "[editor]\nTname=arial\ntitre=Nib\nTsize=8\n"
                                             "TFcolor=0\nTBcolor=-2147483643\nopen=1\n"
-                                            "Tstyle=regular\n"
+                                            "Tstyle=regular\nlang=fr_FR\n"
                                             "[page]\nhead=0\nfoot=0\n")
                                  .arg(r.top())
                                  .arg(r.left())

@@ -1,0 +1,72 @@
+#pragma once
+// The wavy red underline under misspelt words of one editor. Display only: the formats live
+// in the layout, so the document, its modified flag and what is written never change.
+// A changed paragraph is checked at once; a whole document (opening, a switch of language)
+// is checked a little at a time from the visible paragraphs on, so typing never waits.
+
+#include "richedit/UrlDetection.h"
+
+#include <QObject>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <QElapsedTimer>
+
+#include <memory>
+#include <optional>
+
+namespace nib {
+
+class SpellChecker;
+class TRichEdit98;
+
+// A word of the text that the dictionary does not know, in document positions.
+struct Misspelling {
+    int start = 0;
+    int length = 0;
+    QString word;
+    QString language;
+};
+
+class SpellLayer : public QObject, public TextDecoration {
+    Q_OBJECT
+public:
+    // Draws on editor, which owns the layer; the checker is shared by every page.
+    SpellLayer(TRichEdit98& editor, std::shared_ptr<SpellChecker> checker, const QString& language);
+    ~SpellLayer() override;
+
+    QString language() const { return language_; }
+    void setLanguage(const QString& language);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Results cached before the checker's word lists changed are checked again.
+    void recheck();
+
+    // The misspelt word covering a document position, if any.
+    std::optional<Misspelling> misspellingAt(int position);
+    // Whether the whole document has been checked since the last change of settings.
+    bool idle() const { return !walker_.isActive(); }
+
+    QList<QTextLayout::FormatRange> decorate(const QTextBlock& block, const QString& text) override;
+
+    static QTextCharFormat underlineFormat();
+
+private:
+    struct Result;
+    const Result* upToDate(const QTextBlock& block, const QString& text) const;
+    const Result* check(QTextBlock block, const QString& text);
+    void startWalk();
+    void walk();
+
+    TRichEdit98& editor_;
+    std::shared_ptr<SpellChecker> checker_;
+    QString language_;
+    bool enabled_ = true;
+    QElapsedTimer burst_; // time spent checking in this turn of the event loop
+    bool burstOpen_ = false;
+    QTimer walker_;
+    int walkNext_ = 0;
+    int walkLeft_ = 0;
+};
+
+} // namespace nib
