@@ -10,7 +10,9 @@
 #include <QByteArray>
 #include <QTextEdit>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -44,6 +46,10 @@ public:
 
     bool canUndo() const;
     bool canRedo() const;
+    // Undo and redo of one step (the keyboard's too); a step that changed much of the
+    // document is laid out again in the background, as a large change is.
+    void undo();
+    void redo();
 
     // Character attributes of the selection (the caret's typing format when empty).
     CharFormat selCharFormat() const;
@@ -105,8 +111,12 @@ signals:
     void change();                      // after the text changed
     void selectionChange();             // after the caret or the selection moved
     void urlClick(const QString& link); // a click on a link
+    // The background layout reached lines counted before they were laid out: the
+    // display-line count and line numbers read earlier may have changed.
+    void linesLaidOut();
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -115,6 +125,13 @@ protected:
 private:
     void onCursorMoved();
     void applyToWord(QTextCursor& cursor) const;
+    // Runs a change over a large part of the document (at least kLargeChange characters,
+    // recorded as an undo step) without laying out what it touched on the spot: the
+    // document is laid out afresh in steps, the part on screen first.
+    void changeLaidOutLater(const std::function<void()>& change, bool newStep = true);
+    void undoOrRedo(bool undo);
+    void applyParaFormat(QTextCursor& c, const ParaFormat& format, int start, int end);
+    static constexpr int kLargeChange = 20000;
 
     StreamFormat outputFormat_ = StreamFormat::Rtf;
     bool autoUrl_ = true;
@@ -127,6 +144,11 @@ private:
     QString pressedLink_;
     std::unique_ptr<LineIndex> lines_;
     std::shared_ptr<PrintLayout> printLayout_;
+    // Undo-stack depths before and after each large change still on the stack.
+    struct LargeStep {
+        int before, after;
+    };
+    std::vector<LargeStep> largeSteps_;
 };
 
 } // namespace nib
