@@ -3,7 +3,6 @@
 #include "richedit/FormatConversion.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -44,11 +43,6 @@ TRichEdit98::TRichEdit98(QWidget* parent)
             [this] {
                 if (redraw_ && !lines_->settled()) emit linesLaidOut();
             });
-    // A new step drops the steps that could be redone: their records go with them.
-    connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
-        const int depth = document()->availableUndoSteps();
-        std::erase_if(largeSteps_, [depth](LargeStep s) { return s.after >= depth; });
-    });
 }
 
 TRichEdit98::~TRichEdit98() = default;
@@ -109,47 +103,6 @@ bool TRichEdit98::canRedo() const {
     return document()->isRedoAvailable();
 }
 
-void TRichEdit98::changeLaidOutLater(const std::function<void()>& change, bool newStep) {
-    QTextDocument* doc = document();
-    const int before = doc->availableUndoSteps();
-    // Without a page size the layout leaves changes alone; setting it back lays the whole
-    // document out anew, lazily, as after loading.
-    const QSizeF page = doc->pageSize();
-    doc->setPageSize(QSizeF());
-    change();
-    doc->setPageSize(page);
-    if (newStep && doc->availableUndoSteps() > before)
-        largeSteps_.push_back({before, doc->availableUndoSteps()});
-}
-
-void TRichEdit98::undo() {
-    undoOrRedo(true);
-}
-void TRichEdit98::redo() {
-    undoOrRedo(false);
-}
-
-void TRichEdit98::undoOrRedo(bool undo) {
-    const int depth = document()->availableUndoSteps();
-    const bool large = std::any_of(largeSteps_.begin(), largeSteps_.end(), [&](LargeStep s) {
-        return (undo ? s.after : s.before) == depth;
-    });
-    const auto run = [this, undo] { undo ? QTextEdit::undo() : QTextEdit::redo(); };
-    if (large)
-        changeLaidOutLater(run, false);
-    else
-        run();
-}
-
-void TRichEdit98::keyPressEvent(QKeyEvent* e) {
-    if (!isReadOnly() && (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))) {
-        undoOrRedo(e->matches(QKeySequence::Undo));
-        e->accept();
-        return;
-    }
-    QTextEdit::keyPressEvent(e);
-}
-
 CharFormat TRichEdit98::selCharFormat() const {
     const QTextCursor c = textCursor();
     if (!c.hasSelection()) return charFormatFromQt(currentCharFormat(), document()->defaultFont());
@@ -179,15 +132,6 @@ void TRichEdit98::setSelCharFormat(const CharFormat& format, bool wordRule) {
     const QTextCursor original = c;
     if (!c.hasSelection() && wordRule) applyToWord(c);
     const QTextCharFormat f = qtCharFormatFrom(format);
-    if (c.selectionEnd() - c.selectionStart() >= kLargeChange) {
-        changeLaidOutLater([&] {
-            c.beginEditBlock();
-            c.mergeCharFormat(f);
-            if ((format.mask & CFM_COLOR) && format.autoColor) clearTextColor(c);
-            c.endEditBlock();
-        });
-        return;
-    }
     c.beginEditBlock();
     if (c.hasSelection()) {
         c.mergeCharFormat(f);
@@ -216,14 +160,6 @@ void TRichEdit98::setParaFormat(const ParaFormat& format) {
     QTextCursor c = textCursor();
     const int start = c.selectionStart();
     const int end = c.selectionEnd();
-    const auto apply = [&] { applyParaFormat(c, format, start, end); };
-    if (end - start >= kLargeChange)
-        changeLaidOutLater(apply);
-    else
-        apply();
-}
-
-void TRichEdit98::applyParaFormat(QTextCursor& c, const ParaFormat& format, int start, int end) {
     c.beginEditBlock();
     QTextBlock first = document()->findBlock(start);
     QTextBlock last = document()->findBlock(end);

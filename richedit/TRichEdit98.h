@@ -10,9 +10,7 @@
 #include <QByteArray>
 #include <QTextEdit>
 
-#include <functional>
 #include <memory>
-#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -46,10 +44,6 @@ public:
 
     bool canUndo() const;
     bool canRedo() const;
-    // Undo and redo of one step (the keyboard's too); a step that changed much of the
-    // document is laid out again in the background, as a large change is.
-    void undo();
-    void redo();
 
     // Character attributes of the selection (the caret's typing format when empty).
     CharFormat selCharFormat() const;
@@ -116,7 +110,6 @@ signals:
     void linesLaidOut();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -125,13 +118,6 @@ protected:
 private:
     void onCursorMoved();
     void applyToWord(QTextCursor& cursor) const;
-    // Runs a change over a large part of the document (at least kLargeChange characters,
-    // recorded as an undo step) without laying out what it touched on the spot: the
-    // document is laid out afresh in steps, the part on screen first.
-    void changeLaidOutLater(const std::function<void()>& change, bool newStep = true);
-    void undoOrRedo(bool undo);
-    void applyParaFormat(QTextCursor& c, const ParaFormat& format, int start, int end);
-    static constexpr int kLargeChange = 20000;
 
     StreamFormat outputFormat_ = StreamFormat::Rtf;
     bool autoUrl_ = true;
@@ -144,11 +130,6 @@ private:
     QString pressedLink_;
     std::unique_ptr<LineIndex> lines_;
     std::shared_ptr<PrintLayout> printLayout_;
-    // Undo-stack depths before and after each large change still on the stack.
-    struct LargeStep {
-        int before, after;
-    };
-    std::vector<LargeStep> largeSteps_;
 };
 
 } // namespace nib
