@@ -83,6 +83,10 @@ void TForm1::AttachEditorEvents(TRichEdit98& editor) {
     connect(e, &TRichEdit98::change, this, [this] { guarded([this] { EditorChange(); }); });
     connect(e, &TRichEdit98::selectionChange, this,
             [this, e] { guarded([this, e] { EditorSelectionChange(e); }); });
+    // Lines counted before the background layout reached them are counted again.
+    connect(e, &TRichEdit98::linesLaidOut, this, [this, e] {
+        if (e == activeEditor()) guarded([this, e] { EditorSelectionChange(e); });
+    });
     connect(e, &TRichEdit98::urlClick, this,
             [this](const QString& link) { guarded([&] { EditorURLClick(link); }); });
     e->setContextMenuPolicy(Qt::CustomContextMenu);

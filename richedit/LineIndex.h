@@ -1,7 +1,9 @@
 #pragma once
-// Display-line bookkeeping for a laid-out document. Line numbers are prefix sums of the
-// blocks' line counts; edits invalidate from the edited block on, and queries extend the
-// valid prefix only as far as they need, so caret moves stay cheap on big documents.
+// Display-line bookkeeping for a laid-out document. Each block's line count is kept and
+// the total with it; an edit re-reads only the blocks it touched (a whole table for an
+// edit inside one, since its columns may rewrap every cell), so a typed key costs the same
+// whatever the document's length. Blocks not laid out yet count one line and are read
+// again at the next query.
 
 #include <QObject>
 
@@ -19,18 +21,23 @@ public:
     int lineFromChar(int position);
     int lineStart(int line);
     int lineCount();
-    void invalidateAll() { validBlocks_ = 0; }
+    void invalidateAll();
+    // Whether the last counts were final: no block was waiting for its layout.
+    bool settled() const { return !allPending_ && pending_.empty(); }
 
 private:
     void contentsChange(int position, int removed, int added);
-    void layoutUpdated();
-    void extendTo(int blockNumber); // makes prefix_[0..blockNumber] valid
-    int blockLines(int blockNumber) const;
+    void markPending(int first, int last); // blocks [first, last]
+    void refresh();                        // re-reads the pending blocks
+    int linesBefore(int blockNumber);
 
     QTextDocument* document_;
-    std::vector<int> prefix_;   // prefix_[b]: display lines before block b
-    int validBlocks_ = 0;       // prefix_ entries [0, validBlocks_] are right
-    int firstProvisional_ = -1; // first block counted before it was laid out
+    std::vector<int> counts_;  // lines of each block, as last read
+    long long total_ = 0;      // sum of counts_
+    std::vector<int> pending_; // blocks to read again, sorted, no repeats
+    bool allPending_ = true;   // counts_ to be rebuilt from scratch
+    std::vector<int> prefix_;  // lines before each block, while prefixValid_
+    bool prefixValid_ = false;
 };
 
 } // namespace nib

@@ -2,6 +2,7 @@
 
 #include "richedit/FormatConversion.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -38,6 +39,10 @@ TRichEdit98::TRichEdit98(QWidget* parent)
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit98::onCursorMoved);
     viewport()->setMouseTracking(true);
     urls_ = new UrlHighlighter(document());
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] {
+                if (redraw_ && !lines_->settled()) emit linesLaidOut();
+            });
 }
 
 TRichEdit98::~TRichEdit98() = default;

@@ -112,6 +112,9 @@ signals:
     void change();                      // after the text changed
     void selectionChange();             // after the caret or the selection moved
     void urlClick(const QString& link); // a click on a link
+    // The background layout reached lines counted before they were laid out: the
+    // display-line count and line numbers read earlier may have changed.
+    void linesLaidOut();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

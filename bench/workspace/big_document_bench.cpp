@@ -1,0 +1,177 @@
+// A 10 MB RTF document of mixed formatting in the main window, as a user meets it:
+// opening it to a window ready for typing, typing a key at its start, middle and end (and
+// in a 200-paragraph one for comparison), select all + bold and its undo. Each timed step
+// ends once the window has handled every event it caused, painting included.
+#include "app/TForm1.h"
+#include "bench/richedit/MixedRtf.h"
+#include "bench/support/GuiBenchmarkMain.h"
+#include "richedit/TRichEdit98.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// Lets the window finish what it queued (layout in steps, painting) before going on.
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+struct Sample {
+    QTemporaryDir dir;
+    QString path;
+    qsizetype bytes = 0;
+};
+
+// The document written once to a file, so that opening reads it as the window does.
+const Sample& sample(qsizetype bytes) {
+    static std::map<qsizetype, std::unique_ptr<Sample>> made;
+    auto& s = made[bytes];
+    if (!s) {
+        s = std::make_unique<Sample>();
+        s->path = s->dir.filePath(QStringLiteral("big.rtf"));
+        const QByteArray rtf = nib::bench::mixedRtf(bytes);
+        s->bytes = rtf.size();
+        QFile file(s->path);
+        if (file.open(QIODevice::WriteOnly)) file.write(rtf);
+    }
+    return *s;
+}
+
+constexpr qsizetype kBig = 10 * 1024 * 1024;
+constexpr qsizetype kSmall = 40 * 1024; // some 200 paragraphs
+
+struct Window {
+    nib::TForm1 form;
+    nib::TRichEdit98* editor = nullptr;
+    explicit Window(const QString& path) {
+        form.resize(1000, 700);
+        form.show();
+        form.OpenOrActivate(path);
+        editor = form.activeEditor();
+        settle();
+    }
+};
+
+void BM_OpenBigRtf(benchmark::State& state) {
+    const Sample& s = sample(kBig);
+    long extraKb = 0;
+    int paragraphs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const long before = residentKb();
+        state.ResumeTiming();
+        {
+            Window w(s.path);
+            state.PauseTiming();
+            if (!w.editor) {
+                state.SkipWithError("the document did not open");
+                return;
+            }
+            paragraphs = w.editor->document()->blockCount();
+            extraKb = std::max(extraKb, residentKb() - before);
+        }
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["paragraphs"] = paragraphs;
+    state.counters["file_MB"] = double(s.bytes) / (1024.0 * 1024.0);
+    state.counters["open_MB"] = double(extraKb) / 1024.0;
+}
+BENCHMARK(BM_OpenBigRtf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One typed letter at a fraction (per mille) of the document, through the key event path.
+void typeAt(benchmark::State& state, qsizetype bytes) {
+    Window w(sample(bytes).path);
+    if (!w.editor) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    const QTextBlock block = w.editor->document()->findBlockByNumber(
+        w.editor->document()->blockCount() * static_cast<int>(state.range(0)) / 1000);
+    QTextCursor c = w.editor->textCursor();
+    c.setPosition(block.position());
+    w.editor->setTextCursor(c);
+    w.editor->ensureCursorVisible();
+    // The user types once the document is laid out (a second or two after it shows).
+    w.editor->document()->documentLayout()->documentSize();
+    settle();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(w.editor, &press);
+        QApplication::sendEvent(w.editor, &release);
+        settle();
+    }
+    state.counters["paragraphs"] = w.editor->document()->blockCount();
+}
+
+void BM_TypeKeyBig(benchmark::State& state) {
+    typeAt(state, kBig);
+}
+BENCHMARK(BM_TypeKeyBig)->Arg(0)->Arg(500)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_TypeKeySmall(benchmark::State& state) {
+    typeAt(state, kSmall);
+}
+BENCHMARK(BM_TypeKeySmall)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Select all + bold, then its undo, each timed on its own.
+void BM_SelectAllBoldThenUndo(benchmark::State& state) {
+    Window w(sample(kBig).path);
+    if (!w.editor) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    const bool undo = state.range(0) != 0;
+    for (auto _ : state) {
+        if (undo) state.PauseTiming();
+        w.form.ToutSlectionner1Click();
+        w.form.boldbuttonClick();
+        settle();
+        if (undo) {
+            state.ResumeTiming();
+            w.form.dfaire1Click();
+            settle();
+        } else {
+            state.PauseTiming();
+            w.form.dfaire1Click();
+            settle();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_SelectAllBoldThenUndo)
+    ->ArgName("undo")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return nib::bench::runWithApplication(argc, argv);
+}
