@@ -48,6 +48,8 @@ const SettingKey kSettingKeys[] = {
     {page, "head", &UserSettings::header},
     {page, "foot", &UserSettings::footer},
     {editor, "Tstyle", &UserSettings::style},
+    {editor, "lang", &UserSettings::spellLanguage},
+    {user, "spell", &UserSettings::spelling},
 };
 
 struct KeyReader {

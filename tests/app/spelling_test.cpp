@@ -111,6 +111,9 @@ TEST_F(SpellingMenu, TheSwitchAndTheLanguageLiveInTheSettingsFile) {
     temp.write(QStringLiteral("nib.ini"), "[editor]\nlang=en_US\n[user]\nspell=0\n");
     TForm1& f = start();
     EXPECT_FALSE(f.Orthographe1->isChecked());
+    EXPECT_FALSE(f.settings.spelling);
+    // The preferences show them, among the installed dictionaries.
+    f.prefs->load(f.settings);
     EXPECT_FALSE(f.prefs->orthographe->isChecked());
     EXPECT_EQ(f.prefs->langue->currentText(), QStringLiteral("en_US"));
     EXPECT_TRUE(f.prefs->langue->findText(QStringLiteral("fr_FR")) >= 0);
@@ -122,7 +125,9 @@ TEST_F(SpellingMenu, TheSwitchAndTheLanguageLiveInTheSettingsFile) {
         processEvents();
     EXPECT_TRUE(underlined(f.activeEditor()->document()->firstBlock()));
 
+    f.prefs->load(f.settings); // the dialog opened again, the language changed, confirmed
     f.prefs->langue->setCurrentText(QStringLiteral("fr_FR"));
+    f.settings = f.prefs->edited(f.settings);
     f.activeEditor()->setModified(false);
     form->close();
     processEvents();

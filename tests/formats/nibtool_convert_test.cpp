@@ -208,5 +208,25 @@ TEST_F(NibtoolReading, EveryFormGivesTheTextTheEditorAndTheViewerShow) {
     EXPECT_FALSE(QFileInfo::exists(temp.path("o.html")));
 }
 
+TEST_F(NibtoolReading, SpellPrintsTheMisspeltWordsInOrder) {
+    if (!QFileInfo::exists("/usr/share/hunspell/fr_FR.dic"))
+        GTEST_SKIP() << "no French dictionary installed (hunspell-fr)";
+    const QByteArray text = "Aujourd\u2019hui l\u2019\u00e9diteur qu\u2019il pr\u00e9f\u00e8re "
+                            "enregistre\u202f: une pomne, l\u2019homle et 42 fichiers.\n";
+    temp.write("texte.txt", text);
+    const QString pw = temp.write("pw", "clef");
+    ASSERT_EQ(
+        convert({temp.path("texte.txt"), temp.path("texte.nib"), "--password-file", pw}).exitCode,
+        0);
+    for (const QStringList& args :
+         {QStringList{"spell", temp.path("texte.txt")},
+          QStringList{"spell", "--password-file", pw, "--lang", "fr", temp.path("texte.nib")}}) {
+        const ToolRun r = runTool(QStringLiteral(NIBTOOL_PATH), args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString::fromUtf8("pomne\nl\u2019homle\n"))
+            << args.join(' ').toStdString();
+    }
+}
+
 } // namespace
 } // namespace nib::test
