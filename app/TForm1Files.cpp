@@ -8,6 +8,7 @@
 #include "formats/DocumentReading.h"
 #include "formats/EditorContent.h"
 #include "platform/HandlerGuard.h"
+#include "platform/SecretBytes.h"
 #include "richedit/TRichEdit98.h"
 #include "workspace/DocumentPaths.h"
 #include "workspace/DocumentWriter.h"
@@ -102,7 +103,9 @@ void TForm1::OpenByExtension(const QString& given, const QString& extension) {
         return;
     }
     FileCorrupt = false;
-    std::optional<QByteArray> content = readDocumentFile(path, [this] { return Str1AskForKey(); });
+    SecretBytes key; // kept by the page of a protected document
+    std::optional<QByteArray> content =
+        readDocumentFile(path, [&] { return key.bytes = Str1AskForKey(); });
     if (!content) Str1Corrupt();
     if (FileCorrupt) {
         FileCorrupt = false;
@@ -115,6 +118,7 @@ void TForm1::OpenByExtension(const QString& given, const QString& extension) {
 
     BusyWindowGuard guard(this);
     TDocumentPage* page = makePage(path, saveFormOfExtension(extension));
+    if (page->form() == DocumentForm::Nib) page->setKey(key.bytes);
     TRichEdit98* editor = page->editor();
     try {
         loadDocumentInto(*editor, *content);
@@ -208,8 +212,12 @@ bool TForm1::savePage(TDocumentPage& page) {
         return saved;
     }
     makeBackup(page.path());
-    const bool saved = writeDocument(*page.editor(), page.path(), page.form());
-    if (saved) page.setModified(false);
+    SecretBytes key;
+    const bool saved = writeDocument(*page.editor(), page.path(), page.form(), &key.bytes);
+    if (saved) {
+        if (page.form() == DocumentForm::Nib) page.setKey(key.bytes);
+        page.setModified(false);
+    }
     UpdateCommandStates();
     return saved;
 }
@@ -249,10 +257,12 @@ bool TForm1::savePageAs(TDocumentPage& page) {
         !extension.isEmpty() &&
         !confirm(QStringLiteral("Sauvegarde au format texte simple\nPerte des attributs")))
         return false;
-    const bool saved = writeDocument(*page.editor(), target.path, target.form);
+    SecretBytes key;
+    const bool saved = writeDocument(*page.editor(), target.path, target.form, &key.bytes);
     // A viewer executable is an export: the page keeps its name, path and state.
     if (saved && target.form != DocumentForm::Exe) {
         page.setFile(target.path, target.form);
+        if (target.form == DocumentForm::Nib) page.setKey(key.bytes);
         page.setModified(false);
     }
     UpdateCommandStates();

@@ -5,6 +5,7 @@
 #include "formats/DocumentFiles.h"
 #include "formats/EditorContent.h"
 #include "formats/ProtectedDocument.h"
+#include "platform/SecretBytes.h"
 #include "richedit/TRichEdit98.h"
 #include "workspace/PasswordQuestions.h"
 
@@ -22,21 +23,25 @@ struct BusyCursor {
 
 } // namespace
 
-bool writeDocument(const TRichEdit98& editor, const QString& path, DocumentForm form) {
+bool writeDocument(const TRichEdit98& editor, const QString& path, DocumentForm form,
+                   std::string* keyUsed) {
     QByteArray bytes;
+    SecretBytes secret; // wiped however the write ends, unless handed to the caller
+    std::string& key = secret.bytes;
     if (form == DocumentForm::Nib) {
-        std::optional<std::string> key = askKeyToSave();
-        if (!key) return false;
+        std::optional<std::string> asked = askKeyToSave();
+        if (!asked) return false;
+        key.swap(*asked);
         BusyCursor busy;
         TZnStreams container; // of this save alone: nothing of it outlives the write
-        bytes = protectedDocumentBytes(container, editor.streamOut(StreamFormat::Rtf), *key);
-        std::fill(key->begin(), key->end(), '\0');
+        bytes = protectedDocumentBytes(container, editor.streamOut(StreamFormat::Rtf), key);
     } else {
         BusyCursor busy;
         bytes = encodeDocument(form, sourceOf(editor));
     }
     BusyCursor busy;
     writeFileAtomically(path, bytes, form == DocumentForm::Exe);
+    if (keyUsed) keyUsed->swap(key);
     return true;
 }
 

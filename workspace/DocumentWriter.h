@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace nib {
 
 class TRichEdit98;
@@ -13,6 +15,8 @@ class TRichEdit98;
 // rename. A protected document asks its password first.
 // Returns false when that question was cancelled (nothing written); raises NibError
 // when the file cannot be written.
-bool writeDocument(const TRichEdit98& editor, const QString& path, DocumentForm form);
+// keyUsed, when given, receives a protected document's key.
+bool writeDocument(const TRichEdit98& editor, const QString& path, DocumentForm form,
+                   std::string* keyUsed = nullptr);
 
 } // namespace nib

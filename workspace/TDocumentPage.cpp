@@ -3,8 +3,10 @@
 #include "richedit/TRichEdit98.h"
 
 #include <QFileInfo>
+
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nib {
 
@@ -14,9 +16,19 @@ TDocumentPage::TDocumentPage(const QString& untitledName, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
+TDocumentPage::~TDocumentPage() {
+    setKey({});
+}
+
+void TDocumentPage::setKey(std::string key) {
+    std::fill(key_.begin(), key_.end(), '\0');
+    key_ = std::move(key);
+}
+
 void TDocumentPage::setFile(const QString& path, DocumentForm form) {
     path_ = path;
     form_ = form;
+    if (form != DocumentForm::Nib) setKey({});
     emit captionChanged();
 }
 

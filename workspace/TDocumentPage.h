@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 namespace nib {
 
 class TRichEdit98;
@@ -35,6 +37,13 @@ public:
     bool isModified() const;
     void setModified(bool modified);
 
+    // A protected document's key while the page is open, so that a copy kept for recovery
+    // can be enciphered under it; empty for other forms. Never shown or written in clear;
+    // wiped when replaced and when the page goes.
+    const std::string& key() const { return key_; }
+    void setKey(std::string key);
+    ~TDocumentPage() override;
+
     // The page's one editor; created by attachEditor (the page owns it).
     TRichEdit98* editor() const { return editor_; }
     TRichEdit98* attachEditor();
@@ -47,6 +56,7 @@ private:
     QString untitledName_;
     QString path_;
     DocumentForm form_ = DocumentForm::PlainText;
+    std::string key_;
     TRichEdit98* editor_ = nullptr;
 };
 

@@ -51,6 +51,13 @@ TEST_F(ProtectedTest, SavedWithAPasswordOpensOnlyWithIt) {
     EXPECT_EQ(editor().text(), QString("Secret défense"));
     EXPECT_FALSE(editor().modified());
     EXPECT_FALSE(f().FileCorrupt);
+    // The page holds the key while it is open (Windows-1252 bytes of the password), and
+    // lets it go when the document stops being protected.
+    EXPECT_EQ(f().activePage()->key(), std::string("cl\xE9 \xE9"));
+    prompter().then(Answer::file_(temp.path("clair.rtf"), 2));
+    run([&] { f().saveasClick(); });
+    EXPECT_EQ(activeCaption(), QString("clair.rtf"));
+    EXPECT_TRUE(f().activePage()->key().empty());
 }
 
 TEST_F(ProtectedTest, PasswordsMustAgreeAndCancellingWritesNothing) {
