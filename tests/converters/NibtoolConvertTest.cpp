@@ -4,6 +4,7 @@
 #include "container/MemoryStream.h"
 #include "container/TZnStreams.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +19,8 @@
 namespace nib::test {
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun run(const QString& program, const QStringList& args, int timeoutMs = 120000) {
-    QProcess p;
-    p.setChildProcessModifier([] { ::setsid(); }); // no terminal to ask a password on
-    p.start(program, args);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(timeoutMs)) << program.toStdString();
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
 ToolRun nibtool(const QStringList& args) {
-    return run(QStringLiteral(NIBTOOL_PATH), QStringList{"convert"} + args);
+    return runTool(QStringLiteral(NIBTOOL_PATH), QStringList{"convert"} + args);
 }
 
 const QByteArray Rtf = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 "
@@ -156,16 +141,16 @@ TEST(NibtoolConvertersTest, OtherProgramsReadTheExports) {
             continue;
         }
         if (!pandoc.isEmpty()) {
-            const ToolRun read = run(pandoc, {file, "-t", "plain"});
+            const ToolRun read = runTool(pandoc, {file, "-t", "plain"});
             EXPECT_TRUE(wordsInOrder(read.out)) << read.out.toStdString();
         }
         if (!suite.isEmpty() && QString(ext) != "md") {
             const QString outDir = dir.path(QStringLiteral("suite-") + ext);
             const ToolRun read =
-                run(suite,
-                    {"-env:UserInstallation=file://" + dir.path("profile"), "--headless",
-                     "--convert-to", "txt:Text (encoded):UTF8", "--outdir", outDir, file},
-                    180000);
+                runTool(suite,
+                        {"-env:UserInstallation=file://" + dir.path("profile"), "--headless",
+                         "--convert-to", "txt:Text (encoded):UTF8", "--outdir", outDir, file},
+                        180000);
             const QString text = QString::fromUtf8(
                 dir.read(QStringLiteral("suite-") + ext + QStringLiteral("/doc.txt")));
             EXPECT_TRUE(wordsInOrder(text)) << read.err.toStdString() << text.toStdString();
@@ -182,10 +167,10 @@ TEST(NibtoolConvertersTest, TheSuitesFilesComeInWithTheirWords) {
     for (const char* target : {"docx:MS Word 2007 XML", "odt:writer8", "html:HTML (StarWriter)"}) {
         SCOPED_TRACE(target);
         const ToolRun made =
-            run(suite,
-                {"-env:UserInstallation=file://" + dir.path("profile"), "--headless",
-                 "--convert-to", target, "--outdir", dir.path("suite"), dir.path("doc.rtf")},
-                180000);
+            runTool(suite,
+                    {"-env:UserInstallation=file://" + dir.path("profile"), "--headless",
+                     "--convert-to", target, "--outdir", dir.path("suite"), dir.path("doc.rtf")},
+                    180000);
         const QString ext = QString(target).section(':', 0, 0);
         const QString file = dir.path("suite/doc." + ext);
         ASSERT_TRUE(QFileInfo::exists(file)) << made.err.toStdString();

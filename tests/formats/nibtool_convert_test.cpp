@@ -4,6 +4,7 @@
 #include "richedit/rtf/Rtf.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,6 @@
 
 namespace nib::test {
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    // No terminal, as in CI: a password question must fail, not wait.
-    p.setChildProcessModifier([] { ::setsid(); });
-    p.start(program, args);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 ToolRun convert(const QStringList& args) {
     return runTool(QStringLiteral(NIBTOOL_PATH), QStringList{"convert"} + args);
