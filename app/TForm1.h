@@ -75,8 +75,8 @@ public:
         *Enregistrer1{}, *saveas{}, *ToutEnregistrer1{}, *Prvisualiser1{}, *Miseenpage1{},
         *Imprimer1{}, *Envoyer1{}, *Quitter1{};
     // "&Edition"
-    QAction *dfaire1{}, *Refaire1{}, *Couper1{}, *Copier1{}, *Coller1{}, *Supprimer1{},
-        *ToutSlectionner1{}, *wwrap{};
+    QAction *dfaire1{}, *Refaire1{}, *Couper1{}, *Copier1{}, *Coller1{}, *CollerTexte1{},
+        *Supprimer1{}, *ToutSlectionner1{}, *wwrap{};
     // "&Chercher"
     QAction *Chercher2{}, *Suivant1{}, *Remplacer1{};
     // "&Options"
@@ -86,9 +86,9 @@ public:
     // "&?"
     QAction *Aide1{}, *Infos1{};
     // Context menu
-    QAction *Couper2{}, *Copier2{}, *Coller2{}, *Fermer1{}, *Dtacher1{}, *Insrerfichier1{},
-        *Insrerobjet1{}, *Liens1{}, *AutoURL1{}, *Mots1{}, *Surligner2{}, *Indice1{}, *Exposant1{},
-        *DateHeure2{}, *Majuscule2{}, *Minuscule2{}, *Capitalise2{};
+    QAction *Couper2{}, *Copier2{}, *Coller2{}, *CollerTexte2{}, *Fermer1{}, *Dtacher1{},
+        *Insrerfichier1{}, *Insrerobjet1{}, *Liens1{}, *AutoURL1{}, *Mots1{}, *Surligner2{},
+        *Indice1{}, *Exposant1{}, *DateHeure2{}, *Majuscule2{}, *Minuscule2{}, *Capitalise2{};
     // Tray menu
     QAction* AfficherNib1{};
 
@@ -226,6 +226,7 @@ public:
     void Couper1Click();
     void Copier1Click();
     void Coller1Click();
+    void CollerTexte1Click(); // "Coller sans mise en forme"
     void Supprimer1Click();
     void ToutSlectionner1Click();
     void wwrapClick();

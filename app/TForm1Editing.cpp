@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -387,6 +389,8 @@ void TForm1::Edition1Click() {
     wwrap->setChecked(e->wordWrap());
     e->setFocus();
     Coller1->setEnabled(clipboardPasteable());
+    CollerTexte1->setEnabled(QApplication::clipboard()->mimeData() &&
+                             QApplication::clipboard()->mimeData()->hasText());
     dfaire1->setEnabled(e->canUndo());
     Refaire1->setEnabled(e->canRedo());
     const bool selection = e->selLength() != 0;
@@ -415,6 +419,10 @@ void TForm1::Coller1Click() {
     if (TRichEdit98* e = activeEditor()) e->paste();
 }
 
+void TForm1::CollerTexte1Click() {
+    if (TRichEdit98* e = activeEditor()) e->pastePlainText();
+}
+
 void TForm1::Supprimer1Click() {
     if (TRichEdit98* e = activeEditor(); e && e->selLength() > 0) e->replaceSelection(QString());
 }
@@ -440,6 +448,8 @@ void TForm1::PopupMenu1Popup() {
     for (QAction* a : {Majuscule2, Minuscule2, Capitalise2, Couper2, Copier2, Liens1})
         a->setEnabled(selection);
     Coller2->setEnabled(clipboardPasteable());
+    CollerTexte2->setEnabled(QApplication::clipboard()->mimeData() &&
+                             QApplication::clipboard()->mimeData()->hasText());
 }
 
 void TForm1::Insrerobjet1Click() {

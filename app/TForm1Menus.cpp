@@ -106,6 +106,8 @@ void TForm1::buildMenus() {
     Couper1 = addCommand(Edition1, "&Couper", &TForm1::Couper1Click, key(Qt::CTRL | Qt::Key_X));
     Copier1 = addCommand(Edition1, "Co&pier", &TForm1::Copier1Click, key(Qt::CTRL | Qt::Key_C));
     Coller1 = addCommand(Edition1, "C&oller", &TForm1::Coller1Click, key(Qt::CTRL | Qt::Key_V));
+    CollerTexte1 = addCommand(Edition1, "Coller sans &mise en forme", &TForm1::CollerTexte1Click,
+                              key(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     Supprimer1 = addCommand(Edition1, "S&upprimer", &TForm1::Supprimer1Click,
                             key(Qt::CTRL | Qt::Key_Delete));
     Edition1->addSeparator();
@@ -159,6 +161,7 @@ void TForm1::buildMenus() {
     Couper2 = addCommand(PopupMenu1, "Cou&per", &TForm1::Couper1Click);
     Copier2 = addCommand(PopupMenu1, "&Copier", &TForm1::Copier1Click);
     Coller2 = addCommand(PopupMenu1, "Co&ller", &TForm1::Coller1Click);
+    CollerTexte2 = addCommand(PopupMenu1, "Coller sans mise en forme", &TForm1::CollerTexte1Click);
     PopupMenu1->addSeparator();
     Fermer1 = addCommand(PopupMenu1, "&Fermer", &TForm1::Close1Click);
     Dtacher1 = addCommand(PopupMenu1, "Détacher", &TForm1::Dtacher1Click);

@@ -1,8 +1,12 @@
 #include "richedit/TRichEdit98.h"
 
 #include "richedit/FormatConversion.h"
+#include "richedit/PasteFilter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -12,6 +16,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace nib {
@@ -230,6 +235,19 @@ void TRichEdit98::setWordWrap(bool on) {
     setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     lines_->invalidateAll();
+}
+
+void TRichEdit98::insertFromMimeData(const QMimeData* source) {
+    if (!source) return;
+    const std::unique_ptr<QMimeData> clean(pasteableCopy(*source));
+    QTextEdit::insertFromMimeData(clean.get());
+}
+
+void TRichEdit98::pastePlainText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText() || isReadOnly()) return;
+    textCursor().insertText(withoutControlCharacters(data->text()));
+    ensureCursorVisible();
 }
 
 void TRichEdit98::setAutoUrlDetect(bool on) {

@@ -28,6 +28,9 @@ public:
     explicit TRichEdit98(QWidget* parent = nullptr);
     ~TRichEdit98() override;
 
+    // The clipboard's text at the selection, in the caret's format: one undo step.
+    void pastePlainText();
+
     // Modified flag of the document.
     bool modified() const;
     void setModified(bool modified);
@@ -117,6 +120,8 @@ signals:
     void linesLaidOut();
 
 protected:
+    // Every paste, of any kind, goes through the paste filter.
+    void insertFromMimeData(const QMimeData* source) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

@@ -1,5 +1,7 @@
 // "&Edition", the context menu, links, pictures, transformations and display switches.
+#include "editing/FormatCommands.h"
 #include "platform/UserLocale.h"
+#include "richedit/PasteFilter.h"
 #include "tests/editing/EditingFixture.h"
 
 #include "editing/TextTransforms.h"
@@ -84,6 +86,52 @@ TEST_F(EditMenuTest, PasteNeedsTextOrAPictureOnTheClipboard) {
     QApplication::clipboard()->setText(QStringLiteral("texte"));
     form->Edition1Click();
     EXPECT_TRUE(form->Coller1->isEnabled());
+}
+
+using namespace std::literals;
+
+// Text holding NULs: the literal's whole length, not up to its first NUL.
+QString text(std::u16string_view v) {
+    return QString::fromUtf16(v.data(), qsizetype(v.size()));
+}
+
+TEST_F(EditMenuTest, PastesLeaveControlCharactersOutAndPlainPasteTakesTheCaretsFormat) {
+    TRichEdit98& e = document(QStringLiteral("debut "));
+    e.setSelStart(6);
+    // Formatted or not, a paste brings no control character but tab and line ends.
+    QApplication::clipboard()->setText(text(u"gr\u0000as\u0001\tfin"sv));
+    form->Coller1->trigger();
+    EXPECT_EQ(e.toPlainText(), QStringLiteral("debut gras\tfin"));
+    auto* html = new QMimeData;
+    html->setHtml(text(u"<p>un <b>n\u0000ul</b>\u0002</p>"sv));
+    QApplication::clipboard()->setMimeData(html);
+    form->Coller1->trigger();
+    EXPECT_TRUE(e.toPlainText().contains(QStringLiteral("nul")));
+    for (const QChar c : e.toPlainText())
+        EXPECT_TRUE(c.unicode() >= 0x20 || c == u'\t' || c == QChar::ParagraphSeparator ||
+                    c == u'\n')
+            << int(c.unicode());
+
+    QApplication::clipboard()->setText(text(u"gr\u0000as\u0001\tfin"sv));
+    // Without formatting: the clipboard's text in the caret's format, one undo step.
+    document(QStringLiteral("x"));
+    e.selectAll();
+    writeStyles(e, fsItalic);
+    e.setSelStart(1);
+    const int steps = e.document()->availableUndoSteps();
+    form->CollerTexte1->trigger();
+    EXPECT_EQ(e.toPlainText(), QStringLiteral("xgras\tfin"));
+    EXPECT_TRUE(formatAt(e, 2).fontItalic());
+    EXPECT_NE(formatAt(e, 2).fontWeight(), QFont::Bold);
+    e.undo();
+    EXPECT_EQ(e.toPlainText(), QStringLiteral("x"));
+    EXPECT_GE(e.document()->availableUndoSteps(), steps - 1);
+    EXPECT_EQ(form->CollerTexte1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+}
+
+TEST(PasteFilter, KeepsTabsAndLineEndsOnly) {
+    EXPECT_EQ(withoutControlCharacters(text(u"a\u0000b\u0007c\td\ne\rf\u007Fg\u00e9"sv)),
+              QString::fromUtf16(u"abc\td\ne\rfg\u00e9"));
 }
 
 TEST_F(EditMenuTest, WordWrapBelongsToTheActiveDocument) {
