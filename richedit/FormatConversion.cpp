@@ -9,6 +9,19 @@
 
 namespace nib {
 
+namespace {
+
+// Sizes given in pixels (a widget's font often is) are layout pixels at 96 per inch.
+double sizeInPoints(const QTextCharFormat& f, const QFont& defaultFont) {
+    if (f.hasProperty(QTextFormat::FontPointSize)) return f.fontPointSize();
+    if (f.hasProperty(QTextFormat::FontPixelSize))
+        return f.intProperty(QTextFormat::FontPixelSize) / kLayoutUnitsPerPoint;
+    if (defaultFont.pointSizeF() > 0) return defaultFont.pointSizeF();
+    return std::max(defaultFont.pixelSize(), 0) / kLayoutUnitsPerPoint;
+}
+
+} // namespace
+
 CharFormat charFormatFromQt(const QTextCharFormat& f, const QFont& defaultFont) {
     CharFormat c;
     c.mask = CFM_ALL;
@@ -41,9 +54,7 @@ CharFormat charFormatFromQt(const QTextCharFormat& f, const QFont& defaultFont) 
         c.backColor = f.background().color();
     const QStringList families = f.fontFamilies().toStringList();
     c.faceName = !families.isEmpty() ? families.first() : defaultFont.family();
-    const double points =
-        f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : defaultFont.pointSizeF();
-    c.heightTwips = static_cast<int>(std::lround(points * 20.0));
+    c.heightTwips = static_cast<int>(std::lround(sizeInPoints(f, defaultFont) * 20.0));
     return c;
 }
 
