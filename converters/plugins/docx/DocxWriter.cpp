@@ -1,9 +1,9 @@
 #include "converters/plugins/docx/DocxWriter.h"
 
+#include "converters/plugins/common/DocumentPictures.h"
 #include "converters/plugins/common/ZipWriter.h"
 #include "richedit/CharFormat.h"
 
-#include <QBuffer>
 #include <QHash>
 #include <QImage>
 #include <QTextBlock>
@@ -12,7 +12,6 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
-#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -269,14 +268,9 @@ private:
     }
 
     QString picture(const QTextImageFormat& f, int count) {
-        const QVariant resource = doc_.resource(QTextDocument::ImageResource, QUrl(f.name()));
-        QImage image = resource.value<QImage>();
-        if (image.isNull()) image = QImage::fromData(resource.toByteArray());
-        if (image.isNull()) return {};
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG")) return {};
+        const QImage image = pictureImage(doc_, f);
+        const QByteArray png = pngOf(image);
+        if (png.isEmpty()) return {};
         const int n = int(media_.size()) + 1;
         media_.push_back({QStringLiteral("media/image%1.png").arg(n), png});
         const QString id = QStringLiteral("rIdImage%1").arg(n);
