@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <variant>
 
 namespace nib {
@@ -14,6 +15,10 @@ const QString window = QStringLiteral("window");
 const QString editor = QStringLiteral("editor");
 const QString page = QStringLiteral("page");
 const QString mru = QStringLiteral("mru");
+const QString recovery = QStringLiteral("recovery");
+const QString session = QStringLiteral("session");
+const QString current = QStringLiteral("current");
+constexpr int kLongestAutosaveSeconds = 24 * 3600;
 
 QStringList existingRecentFiles(const ProfileFile& file) {
     QStringList paths;
@@ -50,7 +55,21 @@ const SettingKey kSettingKeys[] = {
     {editor, "Tstyle", &UserSettings::style},
     {editor, "lang", &UserSettings::spellLanguage},
     {user, "spell", &UserSettings::spelling},
+    {recovery, "autosave", &UserSettings::autosaveSeconds},
+    {recovery, "session", &UserSettings::restoreSession},
 };
+
+// The files open at the last quit, in page order; "current" is the page then shown.
+void readSession(const ProfileFile& file, UserSettings& s) {
+    for (const QString& line : file.readSectionEntries(session)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (line.left(equals).trimmed() == current) continue;
+        const QString path = line.mid(equals + 1).trimmed();
+        if (!path.isEmpty()) s.sessionFiles << path;
+    }
+    s.sessionCurrent = file.readInteger(session, current, -1);
+    if (s.sessionCurrent >= s.sessionFiles.size()) s.sessionCurrent = -1;
+}
 
 struct KeyReader {
     const ProfileFile& file;
@@ -98,6 +117,8 @@ UserSettings readUserSettings(const ProfileFile& file) {
     for (const SettingKey& key : kSettingKeys)
         std::visit(KeyReader{file, key, s}, key.member);
     s.recentFiles = existingRecentFiles(file);
+    s.autosaveSeconds = std::clamp(s.autosaveSeconds, 0, kLongestAutosaveSeconds);
+    readSession(file, s);
     return s;
 }
 
@@ -113,6 +134,11 @@ void writeSettings(ProfileFile& file, const WindowPlacement& placement, const Us
     file.eraseSection(mru);
     for (int i = 0; i < s.recentFiles.size(); ++i)
         file.writeString(mru, QString::number(i), s.recentFiles[i]);
+
+    file.eraseSection(session);
+    for (int i = 0; i < s.sessionFiles.size(); ++i)
+        file.writeString(session, QString::number(i), s.sessionFiles[i]);
+    if (!s.sessionFiles.isEmpty()) file.writeInteger(session, current, s.sessionCurrent);
 }
 
 } // namespace nib

@@ -7,6 +7,8 @@
 #include "richedit/TRichEdit98.h"
 #include "workspace/PathRules.h"
 #include "workspace/TDocumentPage.h"
+#include "workspace/Autosaver.h"
+#include "workspace/RecoveryFolder.h"
 #include "workspace/TPageControl.h"
 
 #include <QApplication>
@@ -46,6 +48,8 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
 
 TForm1::~TForm1() {
     FormDestroy();
+    // Copies in flight are finished while this run still holds its folder.
+    delete autosaver_;
 }
 
 void TForm1::buildCentralArea() {
@@ -140,12 +144,15 @@ void TForm1::FormShow() {
     Panel1->setText(applicationTitle);
     setWindowTitle(applicationTitle);
     setAcceptDrops(true);
+    startRecovery();
+    reopenSession();
     runCommandLine();
 }
 
 void TForm1::runCommandLine() {
     if (commandLine.isEmpty()) {
-        if (openBlankPageAtStart()) {
+        // Pages brought back from a crash or the last session take the blank page's place.
+        if (openBlankPageAtStart() && PageControl1->pageCount() == 0) {
             Nouveau1Click();
             if (TRichEdit98* e = activeEditor()) e->setFocus();
         }

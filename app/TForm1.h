@@ -15,6 +15,7 @@
 class QAction;
 class QKeySequence;
 class QComboBox;
+class QDateTime;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -25,6 +26,9 @@ class QToolButton;
 
 namespace nib {
 
+class Autosaver;
+class RecoveryRun;
+struct RecoveredPage;
 class TDocumentPage;
 struct SelectionState;
 class TRichPrinter;
@@ -311,8 +315,23 @@ public:
     void applySpellingSettings();
     void applySpellingPreferences(const QString& previousLanguage);
 
+    // Recovery (TForm1Recovery.cpp): autosave of unsaved work to this run's folder, the
+    // pages of a run that did not end cleanly offered back, the clean end, the session.
+    void startRecovery(); // at the first showing, after the settings
+    void restoreLeftRuns(const QString& root, const QDateTime& now);
+    TDocumentPage* restorePage(const RecoveryRun& run, const RecoveredPage& entry);
+    void applyAutosaveSettings();
+    void forgetRecoveryCopy(const TDocumentPage& page);
+    void endRecoveryCleanly();        // a quit after which nothing is left unsaved
+    void keepRecoveryForSessionEnd(); // the desktop session ends: copies now, kept
+    void rememberSession();           // at quit: the files open, for the next start
+    void reopenSession();
+    Autosaver* autosaver() const { return autosaver_; }
+
 private:
     std::shared_ptr<SpellChecker> spellChecker_;
+    std::unique_ptr<RecoveryRun> recoveryRun_;
+    Autosaver* autosaver_ = nullptr;
 };
 
 } // namespace nib

@@ -306,6 +306,7 @@ void TForm1::CloseActivePage() {
 }
 
 void TForm1::removePage(TDocumentPage& page) {
+    forgetRecoveryCopy(page); // the user closed it: nothing of it is restored
     PageControl1->removePage(&page);
     if (PageControl1->pageCount() > 0) PageControl1->setCurrentIndex(PageControl1->pageCount() - 1);
     PageControl1Change();

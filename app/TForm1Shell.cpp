@@ -97,10 +97,14 @@ void TForm1::Prfrences1Click() {
     AutoURL1->setChecked(settings.autoUrl);
     ApplyAutoURL();
     applySpellingPreferences(previousLanguage);
+    applyAutosaveSettings();
 }
 
 void TForm1::FormClose() {
     if (sessionEnding_) return;
+    // Every page was saved or let go by the user's answer: nothing is left to recover.
+    endRecoveryCleanly();
+    rememberSession();
     ProfileFile file(settingsFilePath());
     writeSettings(file, WindowPlacement::fromRect(normalGeometry()), settings);
 }

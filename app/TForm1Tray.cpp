@@ -60,8 +60,10 @@ void TForm1::CreateShellComponents() {
 }
 
 void TForm1::WMQueryEndSession() {
-    // Agree at once: no question about modified documents, nothing saved.
+    // Agree at once: no question about modified documents, nothing saved; what is unsaved
+    // is copied for recovery at the next start.
     sessionEnding_ = true;
+    keepRecoveryForSessionEnd();
     QTimer::singleShot(kSessionEndGraceMs, this, [this] { sessionEnding_ = false; });
 }
 

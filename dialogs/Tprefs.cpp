@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,7 @@ Tprefs::Tprefs(QWidget* parent) : QDialog(parent, kFixedDialogFlags) {
     for (QCheckBox* box : {mtray, aurl, oneinstance})
         column->addWidget(box);
     buildSpellingControls(column);
+    buildRecoveryGroup(column);
 
     auto* buttons = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("Enregistrer"), this);
@@ -69,6 +71,28 @@ void Tprefs::buildSpellingControls(QVBoxLayout* column) {
     langue->setEditable(false);
     row->addWidget(langue, 1);
     column->addLayout(row);
+}
+
+void Tprefs::buildRecoveryGroup(QVBoxLayout* column) {
+    auto* group = new QGroupBox(QStringLiteral("Récupération"), this);
+    auto* layout = new QVBoxLayout(group);
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Copie de secours toutes les"), group);
+    autosave = new QSpinBox(group);
+    autosave->setRange(0, 24 * 3600);
+    autosave->setValue(UserSettings().autosaveSeconds);
+    autosave->setSuffix(QStringLiteral(" s"));
+    autosave->setSpecialValueText(QStringLiteral("jamais"));
+    autosave->setToolTip(QStringLiteral("Les documents non enregistrés sont copiés à part, "
+                                        "jamais sur leur fichier (0 : jamais)"));
+    label->setBuddy(autosave);
+    row->addWidget(label);
+    row->addWidget(autosave);
+    row->addStretch();
+    layout->addLayout(row);
+    session = new QCheckBox(QStringLiteral("Rouvrir les documents de la dernière session"), group);
+    layout->addWidget(session);
+    column->addWidget(group);
 }
 
 void Tprefs::buildEditorGroup(QVBoxLayout* column) {
@@ -181,6 +205,8 @@ void Tprefs::load(const UserSettings& s) {
     if (langue->findText(s.spellLanguage) < 0 && !s.spellLanguage.isEmpty())
         langue->addItem(s.spellLanguage);
     langue->setCurrentText(s.spellLanguage);
+    autosave->setValue(s.autosaveSeconds);
+    session->setChecked(s.restoreSession);
 }
 
 UserSettings Tprefs::edited(UserSettings s) const {
@@ -198,6 +224,8 @@ UserSettings Tprefs::edited(UserSettings s) const {
     s.backColour = profileFromColor(sampleBackColor());
     s.spelling = orthographe->isChecked();
     if (!langue->currentText().isEmpty()) s.spellLanguage = langue->currentText();
+    s.autosaveSeconds = autosave->value();
+    s.restoreSession = session->isChecked();
     return s;
 }
 

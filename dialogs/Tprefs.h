@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 class QVBoxLayout;
 
@@ -46,6 +47,9 @@ public:
     // by the main window) and the switch.
     QComboBox* langue = nullptr;
     QCheckBox* orthographe = nullptr;
+    // Recovery: seconds between autosaves (0: none) and reopening the last session.
+    QSpinBox* autosave = nullptr;
+    QCheckBox* session = nullptr;
     QPushButton* BitBtn1 = nullptr; // "Enregistrer"
     QPushButton* BitBtn2 = nullptr; // "Annuler"
 
@@ -74,6 +78,7 @@ private:
     void buildEditorGroup(QVBoxLayout* column);
     void buildPrintGroup(QVBoxLayout* column);
     void buildSpellingControls(QVBoxLayout* column);
+    void buildRecoveryGroup(QVBoxLayout* column);
     void paintSample();
 
     QColor textColor_ = Qt::black;

@@ -34,6 +34,12 @@ struct UserSettings {
     // Spelling: the default language of pages (a dictionary's name) and the switch.
     QString spellLanguage = QStringLiteral("fr_FR");
     bool spelling = true;
+    // Recovery: seconds between two autosaves of unsaved work (0: none), and whether the
+    // files open at quit are opened again at the next start, with the page then current.
+    int autosaveSeconds = 30;
+    bool restoreSession = false;
+    QStringList sessionFiles;
+    int sessionCurrent = -1;
 
     // The font of new documents: name and style (the size is fontSize).
     QFont sampleFont() const;

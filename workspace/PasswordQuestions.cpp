@@ -29,8 +29,8 @@ void refuse(const QString& why) {
 
 } // namespace
 
-std::string askKeyToOpen() {
-    std::optional<QString> typed = prompter().input(kCaption, QString(), QString(), true);
+std::string askKeyToOpen(const QString& prompt) {
+    std::optional<QString> typed = prompter().input(kCaption, prompt, QString(), true);
     if (!typed) return {};
     return keyOf(*typed).value_or(std::string());
 }

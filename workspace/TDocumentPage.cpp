@@ -57,6 +57,10 @@ TRichEdit98* TDocumentPage::attachEditor() {
                     emit modifiedChanged(modified);
                     emit captionChanged();
                 });
+        connect(editor_->document(), &QTextDocument::contentsChanged, this, [this] {
+            ++changes_;
+            lastChange_.start();
+        });
     }
     return editor_;
 }

@@ -5,6 +5,7 @@
 
 #include "formats/DocumentForm.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <string>
@@ -44,6 +45,11 @@ public:
     void setKey(std::string key);
     ~TDocumentPage() override;
 
+    // Every change of the document's content or formatting counts, so that a copy kept
+    // for recovery is written again only when something changed; and when the last one was.
+    quint64 changeCount() const { return changes_; }
+    qint64 msSinceLastChange() const { return lastChange_.isValid() ? lastChange_.elapsed() : -1; }
+
     // The page's one editor; created by attachEditor (the page owns it).
     TRichEdit98* editor() const { return editor_; }
     TRichEdit98* attachEditor();
@@ -58,6 +64,8 @@ private:
     DocumentForm form_ = DocumentForm::PlainText;
     std::string key_;
     TRichEdit98* editor_ = nullptr;
+    quint64 changes_ = 0;
+    QElapsedTimer lastChange_;
 };
 
 } // namespace nib

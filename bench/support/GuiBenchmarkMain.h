@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -16,6 +17,9 @@ inline int runWithApplication(int argc, char** argv, const std::function<void()>
                               const std::function<void()>& finish = {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Windows made here never end cleanly: their recovery copies stay out of the user's.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
     benchmark::Initialize(&argc, argv);
     if (prepare) prepare();
     benchmark::RunSpecifiedBenchmarks();

@@ -66,6 +66,7 @@ TEST_F(InstanceTest, ASecondStartHandsItsFileOverAndWaitsForTheOpen) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
     env.insert(QStringLiteral("NIB_SETTINGS"), temp.path(QStringLiteral("second.ini")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), temp.path(QStringLiteral("state")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(temp.path()); // a relative name must arrive absolute
@@ -109,6 +110,7 @@ TEST_F(InstanceTest, ASecondStartThatMustNotHandOverRunsOnItsOwn) {
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("NIB_SETTINGS"),
                    temp.write(QStringLiteral("seul.ini"), c.settings));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), temp.path(QStringLiteral("state")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess second;
         second.setProcessEnvironment(env);

@@ -1,6 +1,7 @@
 #include "tests/support/FormTest.h"
 
 #include "app/SettingsLocation.h"
+#include "workspace/RecoveryFolder.h"
 
 namespace nib::test {
 
@@ -8,11 +9,14 @@ void FormTest::SetUp() {
     GuiTest::SetUp();
     // Never the real nib.ini beside the test programs.
     setSettingsFilePath(temp.path(QStringLiteral("nib.ini")));
+    // Nor the user's recovery folder: a window a test lets go leaves its copies behind.
+    setRecoveryRoot(temp.path(QStringLiteral("state/nib/recovery")));
 }
 
 void FormTest::TearDown() {
     form.reset();
     setSettingsFilePath({});
+    setRecoveryRoot({});
     GuiTest::TearDown();
 }
 
