@@ -5,10 +5,10 @@
 #include "editing/Trruler.h"
 #include "platform/HandlerGuard.h"
 #include "richedit/TRichEdit98.h"
-#include "workspace/PathRules.h"
-#include "workspace/TDocumentPage.h"
 #include "workspace/Autosaver.h"
+#include "workspace/PathRules.h"
 #include "workspace/RecoveryFolder.h"
+#include "workspace/TDocumentPage.h"
 #include "workspace/TPageControl.h"
 
 #include <QApplication>

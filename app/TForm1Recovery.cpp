@@ -100,7 +100,8 @@ void TForm1::startRecovery() {
 void TForm1::restoreLeftRuns(const QString& root, const QDateTime& now) {
     std::vector<LeftRun> runs;
     qsizetype pages = 0;
-    for (std::unique_ptr<RecoveryRun>& run : claimLeftRuns(root, recoveryRun_ ? recoveryRun_->folder() : QString())) {
+    for (std::unique_ptr<RecoveryRun>& run :
+         claimLeftRuns(root, recoveryRun_ ? recoveryRun_->folder() : QString())) {
         LeftRun left = readLeftRun(std::move(run));
         if (!left.hasIndex || (left.index && left.index->pages.isEmpty())) {
             left.run->remove(); // nothing was left unsaved
@@ -158,8 +159,8 @@ TDocumentPage* TForm1::restorePage(const RecoveryRun& run, const RecoveredPage& 
     QString failure;
     try {
         content = readDocumentFile(copy, [&] {
-            return key.bytes = askKeyToOpen(
-                       QStringLiteral("Mot de passe de « %1 »").arg(entry.caption));
+            return key.bytes =
+                       askKeyToOpen(QStringLiteral("Mot de passe de « %1 »").arg(entry.caption));
         });
         if (!content) failure = QStringLiteral("mot de passe incorrect ou copie endommagée");
     } catch (const std::exception& e) {

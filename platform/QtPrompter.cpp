@@ -87,6 +87,9 @@ public:
                 auto* b = box.addButton(QString::fromUtf8(c.label), c.role);
                 made.append({b, c.button});
                 if (c.button == ButtonCancel) box.setEscapeButton(b);
+                // Enter answers "Oui" (or "OK") wherever the focus starts.
+                if (c.button == ButtonYes || (c.button == ButtonOk && !(buttons & ButtonYes)))
+                    box.setDefaultButton(static_cast<QPushButton*>(b));
             }
         }
         box.exec();

@@ -39,8 +39,12 @@ void Autosaver::setInterval(int seconds) {
     timer_.start(seconds_ * 1000);
 }
 
-void Autosaver::saveNow() {
+void Autosaver::copyChangedPages() {
     round(true);
+}
+
+void Autosaver::saveNow() {
+    copyChangedPages();
     waitForWrites();
 }
 

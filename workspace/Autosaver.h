@@ -33,7 +33,10 @@ public:
     void setInterval(int seconds);
     int interval() const { return seconds_; }
 
-    // One round now, big pages included, then waits until everything is on disk.
+    // One round now, big pages included: the copies are taken and handed to the writer.
+    // This is all the editor waits for.
+    void copyChangedPages();
+    // The same, then waits until everything is on disk.
     void saveNow();
     // Waits until every copy given to the writer is on disk.
     void waitForWrites();

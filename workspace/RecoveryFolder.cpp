@@ -79,8 +79,8 @@ void RecoveryRun::remove() {
 QString RecoveryRun::setAside(const QString& root, const QDateTime& now) {
     const QString kept = root + QLatin1Char('/') + kKept;
     makePrivateFolder(kept);
-    const QString target = kept + QLatin1Char('/') + now.toString(kStampFormat) +
-                           QLatin1Char('-') + QFileInfo(folder_).fileName();
+    const QString target = kept + QLatin1Char('/') + now.toString(kStampFormat) + QLatin1Char('-') +
+                           QFileInfo(folder_).fileName();
     // The lock goes first, so that nothing of it is left in the kept copy.
     lock_.reset();
     if (!QDir().rename(folder_, target)) return folder_;
@@ -103,8 +103,8 @@ std::vector<std::unique_ptr<RecoveryRun>> claimLeftRuns(const QString& root, con
 }
 
 void pruneKeptRuns(const QString& root, const QDateTime& now, int days) {
-    const QFileInfoList entries = QDir(root + QLatin1Char('/') + kKept)
-                                      .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        QDir(root + QLatin1Char('/') + kKept).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QDateTime stamp =
             QDateTime::fromString(entry.fileName().left(kStampFormat.size()), kStampFormat);

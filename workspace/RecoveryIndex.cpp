@@ -42,10 +42,11 @@ QString recoveryFileName(int number, DocumentForm form) {
 QByteArray indexBytes(const RecoveryIndex& index) {
     QJsonArray pages;
     for (const RecoveredPage& p : index.pages)
-        pages.append(QJsonObject{{QStringLiteral("file"), p.file},
-                                 {QStringLiteral("caption"), p.caption},
-                                 {QStringLiteral("path"), p.path},
-                                 {QStringLiteral("form"), QString::fromLatin1(infoOf(p.form).extension)}});
+        pages.append(
+            QJsonObject{{QStringLiteral("file"), p.file},
+                        {QStringLiteral("caption"), p.caption},
+                        {QStringLiteral("path"), p.path},
+                        {QStringLiteral("form"), QString::fromLatin1(infoOf(p.form).extension)}});
     return QJsonDocument(QJsonObject{{QStringLiteral("pages"), pages},
                                      {QStringLiteral("current"), index.current}})
         .toJson(QJsonDocument::Indented);

@@ -131,8 +131,14 @@ void Writer::collect(const QTextFrame* frame) {
             collectList(list);
         if (const int level = outlineLevelOf(block.blockFormat()); level >= 0)
             outlineLevels_[static_cast<std::size_t>(level)] = true;
-        for (auto f = block.begin(); !f.atEnd(); ++f)
+        // Thousands of runs share a few formats: each is looked at once.
+        for (auto f = block.begin(); !f.atEnd(); ++f) {
+            const auto index = static_cast<std::size_t>(f.fragment().charFormatIndex());
+            if (index >= collectedFormats_.size()) collectedFormats_.resize(index + 1);
+            if (collectedFormats_[index]) continue;
+            collectedFormats_[index] = true;
             collectFormat(f.fragment().charFormat());
+        }
         collectHidden(block.blockFormat().property(RtfHiddenAtEnd));
     }
 }
@@ -359,7 +365,14 @@ void Writer::writeBlock(const QTextBlock& block, int depth, std::string_view end
     out_.push_back('\n');
 }
 
-void Writer::writeProps(const QTextCharFormat& f) {
+const Writer::Props& Writer::propsOfFormat(int formatIndex, const QTextCharFormat& f) {
+    const auto index = static_cast<std::size_t>(formatIndex);
+    if (index >= formatProps_.size()) formatProps_.resize(index + 1);
+    if (!formatProps_[index]) formatProps_[index] = propsOf(f);
+    return *formatProps_[index];
+}
+
+Writer::Props Writer::propsOf(const QTextCharFormat& f) {
     Props p;
     const QStringList families = f.fontFamilies().toStringList();
     p.font = families.isEmpty() ? -1 : fontNumber(families.first());
@@ -374,6 +387,10 @@ void Writer::writeProps(const QTextCharFormat& f) {
     p.foreground = f.hasProperty(QTextFormat::ForegroundBrush) ? colorIndex(f.foreground()) : 0;
     p.background = f.hasProperty(QTextFormat::BackgroundBrush) ? colorIndex(f.background()) : 0;
     p.caps = f.hasProperty(QTextFormat::FontCapitalization) ? f.fontCapitalization() : 0;
+    return p;
+}
+
+void Writer::writeProps(const Props& p) {
     if (p == props_) return;
     Props o = props_;
     if (p.font < 0 && o.font >= 0) {
@@ -463,7 +480,7 @@ void Writer::writeRuns(const QTextBlock& block) {
             for (int n = 0; n < fragment.length(); ++n)
                 writeImage(f.toImageFormat());
         } else {
-            writeProps(f);
+            writeProps(propsOfFormat(fragment.charFormatIndex(), f));
             // A footnote's automatic number is written as the word that numbers it.
             if (f.hasProperty(RtfFootnoteGroup) && f.boolProperty(RtfFootnoteMark))
                 out_.append("\\chftn ");
@@ -492,7 +509,7 @@ void Writer::writeHidden(const QVariant& runs) {
         }
         if (!open) out_.append("{\\v ");
         open = true;
-        writeProps(list[i + 1].value<QTextFormat>().toCharFormat());
+        writeProps(propsOf(list[i + 1].value<QTextFormat>().toCharFormat()));
         writeText(list[i].toString());
     }
     if (open) out_.push_back('}');

@@ -11,6 +11,7 @@
 #include <QVariantList>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,10 @@ private:
     void writeBlock(const QTextBlock& block, int depth, std::string_view ending);
     void writeParagraphProps(const QTextBlock& block, int depth);
     void writeRuns(const QTextBlock& block);
-    void writeProps(const QTextCharFormat& f);
+    Props propsOf(const QTextCharFormat& f);
+    // The same for a format of the document, worked out once per format.
+    const Props& propsOfFormat(int formatIndex, const QTextCharFormat& f);
+    void writeProps(const Props& p);
     void writeText(QStringView text);
     void writeImage(const QTextImageFormat& f);
     void writeHidden(const QVariant& runs);
@@ -91,6 +95,8 @@ private:
     std::map<int, std::size_t> groupIndex_;  // the group a reader gave, to its index
     QHash<const QTextList*, int> listIndex_; // \ls: the list's group index + 1
     Props props_;
+    std::vector<std::optional<Props>> formatProps_; // by the document's format index
+    std::vector<bool> collectedFormats_;            // formats whose fonts and colours are in
     std::vector<bool> outlineLevels_ = std::vector<bool>(9); // levels the document uses
     QStringList keptFonts_;                                  // what kept groups name
     QVariantList keptColors_;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -57,7 +58,8 @@ TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseWritesEveryKey) {
                                             "[editor]\nTname=arial\ntitre=Nib\nTsize=8\n"
                                             "TFcolor=0\nTBcolor=-2147483643\nopen=1\n"
                                             "Tstyle=regular\nlang=fr_FR\n"
-                                            "[page]\nhead=0\nfoot=0\n")
+                                            "[page]\nhead=0\nfoot=0\n"
+                                            "[recovery]\nautosave=30\nsession=0\n")
                                  .arg(r.top())
                                  .arg(r.left())
                                  .arg(r.left() + r.width())
@@ -71,7 +73,8 @@ TEST_F(SettingsTest, StoredSettingsAreAppliedAndWrittenBackUnchanged) {
                             "instance=0\n"
                             "[editor]\nTname=Courier New\ntitre=Mon éditeur\nTsize=0xC\n"
                             "TFcolor=255\nTBcolor=16776960\nopen=0\nTstyle=bolditalic\n"
-                            "[page]\nhead=1\nfoot=1\n[mru]\n0=%1\n")
+                            "[page]\nhead=1\nfoot=1\n[mru]\n0=%1\n"
+                            "[recovery]\nautosave=-5\nsession=1\n")
                  .arg(recent)
                  .toUtf8());
     TForm1& f = start();
@@ -103,6 +106,9 @@ TEST_F(SettingsTest, StoredSettingsAreAppliedAndWrittenBackUnchanged) {
     EXPECT_EQ(f.RichPrinter1->Footer, QStringLiteral("Page {$PAGE}"));
     EXPECT_TRUE(f.prefs->CheckBox1->isChecked());
     EXPECT_TRUE(f.prefs->CheckBox2->isChecked());
+    EXPECT_EQ(f.prefs->autosave->value(), 0); // a negative interval is read as none
+    EXPECT_EQ(f.prefs->autosave->text(), QStringLiteral("jamais"));
+    EXPECT_TRUE(f.prefs->session->isChecked());
     EXPECT_EQ(f.recentFiles(), QStringList{recent});
 
     const EditorDefaults& d = f.editorDefaults;
@@ -136,6 +142,8 @@ TEST_F(SettingsTest, StoredSettingsAreAppliedAndWrittenBackUnchanged) {
         {"editor", "Tstyle", "bolditalic"},
         {"page", "head", "1"},
         {"page", "foot", "1"},
+        {"recovery", "autosave", "0"},
+        {"recovery", "session", "1"},
     };
     for (const Key& k : keys)
         EXPECT_EQ(file.readString(QString::fromLatin1(k.section), QString::fromLatin1(k.key),

@@ -19,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 
 namespace nib::test {
 namespace {
@@ -123,6 +124,12 @@ TEST_F(QtPrompterTest, MessageBoxHasFrenchButtonsAndReportsTheOnePressed) {
         EXPECT_EQ(pressed, c.expected) << c.label;
         EXPECT_EQ(labels.size(), 3);
     }
+    // Enter takes the default button, "Oui" (a question such as "restore the documents?").
+    ModalDialogDriver<QMessageBox> entered(
+        [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    EXPECT_EQ(real->message(MessageKind::Confirmation, "Récupération", "Restaurer ?",
+                            ButtonYes | ButtonNo),
+              ButtonYes);
     ModalDialogDriver<QMessageBox> escaped([](QMessageBox& box) { box.reject(); });
     EXPECT_EQ(real->message(MessageKind::Question, "Q", "?", ButtonYes | ButtonNo | ButtonCancel),
               ButtonCancel);

@@ -30,11 +30,16 @@ TEST(RecoveryIndexTest, ReadsBackWhatItWritesAndRefusesWhatItCouldNotHaveWritten
     } damaged[] = {
         {"not JSON", "{\"pages\": [ {"},
         {"no pages", "{\"current\": 0}"},
-        {"a path outside the folder", R"({"pages":[{"file":"../x.rtf","caption":"x","path":"","form":".rtf"}]})"},
-        {"a relative document path", R"({"pages":[{"file":"1.rtf","caption":"x","path":"x.rtf","form":".rtf"}]})"},
-        {"an unknown form", R"({"pages":[{"file":"1.rtf","caption":"x","path":"","form":".doc"}]})"},
-        {"a protected page read as RTF", R"({"pages":[{"file":"1.rtf","caption":"x","path":"/p.nib","form":".nib"}]})"},
-        {"one copy twice", R"({"pages":[{"file":"1.rtf","caption":"x","path":"","form":".txt"},{"file":"1.rtf","caption":"y","path":"","form":".txt"}]})"},
+        {"a path outside the folder",
+         R"({"pages":[{"file":"../x.rtf","caption":"x","path":"","form":".rtf"}]})"},
+        {"a relative document path",
+         R"({"pages":[{"file":"1.rtf","caption":"x","path":"x.rtf","form":".rtf"}]})"},
+        {"an unknown form",
+         R"({"pages":[{"file":"1.rtf","caption":"x","path":"","form":".doc"}]})"},
+        {"a protected page read as RTF",
+         R"({"pages":[{"file":"1.rtf","caption":"x","path":"/p.nib","form":".nib"}]})"},
+        {"one copy twice",
+         R"({"pages":[{"file":"1.rtf","caption":"x","path":"","form":".txt"},{"file":"1.rtf","caption":"y","path":"","form":".txt"}]})"},
     };
     for (const auto& d : damaged)
         EXPECT_FALSE(parseIndex(d.bytes)) << d.why;
@@ -48,7 +53,9 @@ protected:
     QString root() const { return temp.path("state/nib/recovery"); }
     // The run folders of live or left editors (not what was set aside).
     QStringList runFolders() const {
-        return QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(QRegularExpression("^[0-9]"));
+        return QDir(root())
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+            .filter(QRegularExpression("^[0-9]"));
     }
     QStringList keptFolders() const {
         return QDir(root() + "/kept").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -57,7 +64,9 @@ protected:
     void saveNow() { f().autosaver()->saveNow(); }
     // The window goes without closing, as in a crash: the copies stay behind.
     void crash() { form.reset(); }
-    QString plainFile(const QString& name, const QByteArray& text) { return temp.write(name, text); }
+    QString plainFile(const QString& name, const QByteArray& text) {
+        return temp.write(name, text);
+    }
     QString protectedFile(const QString& name, const QByteArray& text) {
         return temp.write(name, nib::test::protectedFile("{\\rtf1 " + text + "}", "sesame"));
     }
