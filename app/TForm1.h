@@ -141,7 +141,7 @@ public:
     // set up; nothing is read yet and its events wait for showLoadedPage.
     TDocumentPage* makePage(const QString& path, DocumentForm form,
                             const QString& untitledName = {});
-    void showLoadedPage(TRichEdit98& editor, const SelectionState& state);
+    void showLoadedPage(TRichEdit98& editor);
     void EditorChange();
     void pageModifiedChanged(const TDocumentPage& page);
     void EditorSelectionChange(TRichEdit98* editor);

@@ -9,7 +9,6 @@
 #include "platform/Prompter.h"
 #include "richedit/TRichEdit98.h"
 #include "workspace/EditorSetup.h"
-#include "workspace/SelectionState.h"
 #include "workspace/TDocumentPage.h"
 #include "workspace/TPageControl.h"
 
@@ -78,7 +77,7 @@ void TForm1::Importer1Click() {
     ImportWithConverter(choice->path, choice->converterName, *editor);
 
     editor->setModified(false);
-    showLoadedPage(*editor, readSelectionState(*editor));
+    showLoadedPage(*editor);
 }
 
 void TForm1::Exporter1Click() {

@@ -15,7 +15,6 @@
 #include "workspace/PasswordQuestions.h"
 #include "workspace/PathRules.h"
 #include "workspace/RecentFiles.h"
-#include "workspace/SelectionState.h"
 #include "workspace/TDocumentPage.h"
 #include "workspace/TForm2.h"
 #include "workspace/TPageControl.h"
@@ -131,10 +130,7 @@ void TForm1::OpenByExtension(const QString& given, const QString& extension) {
     editor->setModified(false);
     if (!keepsOwnFormatting(extension)) ApplyEditorDefaults(*editor, editorDefaults);
 
-    const SelectionState state = readSelectionState(*editor);
-    FontSize->setText(QString::number(state.chars.sizePoints()));
-    fontname->setEditText(state.chars.faceName);
-    showLoadedPage(*editor, state);
+    showLoadedPage(*editor);
 }
 
 std::string TForm1::Str1AskForKey() {

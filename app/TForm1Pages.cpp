@@ -65,7 +65,10 @@ TDocumentPage* TForm1::makePage(const QString& path, DocumentForm form,
 
 // A page just filled from a file: its events are attached only now, so reading never
 // marked it modified; the status bar and ruler show its first position.
-void TForm1::showLoadedPage(TRichEdit98& editor, const SelectionState& state) {
+void TForm1::showLoadedPage(TRichEdit98& editor) {
+    const SelectionState state = readSelectionState(editor);
+    FontSize->setText(QString::number(state.chars.sizePoints()));
+    fontname->setEditText(state.chars.faceName);
     AttachEditorEvents(editor);
     editor.setFocus();
     editor.setModified(false);

@@ -12,15 +12,12 @@
 #include "workspace/PasswordQuestions.h"
 #include "workspace/RecoveryFolder.h"
 #include "workspace/RecoveryIndex.h"
-#include "workspace/SelectionState.h"
 #include "workspace/TDocumentPage.h"
 #include "workspace/TPageControl.h"
 
-#include <QComboBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
 
@@ -180,10 +177,7 @@ TDocumentPage* TForm1::restorePage(const RecoveryRun& run, const RecoveredPage& 
     if (entry.form == DocumentForm::Nib) page->setKey(key.bytes);
     TRichEdit98* editor = page->editor();
     loadDocumentInto(*editor, *content);
-    const SelectionState state = readSelectionState(*editor);
-    FontSize->setText(QString::number(state.chars.sizePoints()));
-    fontname->setEditText(state.chars.faceName);
-    showLoadedPage(*editor, state);
+    showLoadedPage(*editor);
     // Not saved yet: the document's own file is untouched until the user saves.
     page->setModified(true);
     return page;
