@@ -222,6 +222,7 @@ void TRichPrinter::abandonJob() {
 }
 
 void TRichPrinter::PrintDocument(PrintSource& source, int firstPageNumber) {
+    const DocumentPageScope pageSetup = useDocumentPageSetup(source.document());
     firstPageNumber_ = firstPageNumber;
     BeginDoc();
     try {
@@ -258,6 +259,7 @@ TRichPreviewForm* TRichPrinter::PreviewRichEdit(TRichEdit98& control) {
 }
 
 TRichPreviewForm* TRichPrinter::PreviewDocument(PrintSource& source) {
+    const DocumentPageScope pageSetup = useDocumentPageSetup(source.document());
     previewFont_ = Font_HeaderFooter();
     StartPreviewPage();
     const double aspect = PhysicalPageHeight() / PhysicalPageWidth();

@@ -23,12 +23,35 @@
 
 class QPaintDevice;
 class QPrinter;
+class QTextDocument;
 
 namespace nib {
 
 class MarginStore;
 class PrintSource;
 class TRichEdit98;
+class TRichPrinter;
+
+// Parts of the page set-up the user chose; a document's own set-up gives the others.
+enum TPageChoice : unsigned { pcPaper = 1, pcOrientation = 2, pcMargins = 4 };
+using TPageChoices = unsigned;
+
+// While it lives, the engine's jobs use a document's own paper, orientation and margins where
+// the user chose none; it puts back the engine's own when it ends, except what the user
+// chose meanwhile.
+class DocumentPageScope {
+public:
+    DocumentPageScope() = default;
+    DocumentPageScope(DocumentPageScope&& other) noexcept;
+    DocumentPageScope& operator=(DocumentPageScope&&) = delete;
+    ~DocumentPageScope();
+
+private:
+    friend class TRichPrinter;
+    TRichPrinter* engine_ = nullptr;
+    QPageLayout layout_;
+    double margins_[4] = {}; // left, top, right, bottom
+};
 
 class TRichPrinter : public QObject, public PageGeometry {
     Q_OBJECT
@@ -83,6 +106,13 @@ public:
     void UpdateProgress(const std::optional<QString>& status = std::nullopt);
     TRichPrntProgDlg* progressDialog() const { return progress_; }
 
+    // ---- A document's own page set-up and headers and footers ----------------------
+    // Print and preview jobs take their document's own set-up by themselves; a command that
+    // asks the user first (print dialog, page setup) holds the scope around the question, so
+    // the dialog shows the document's set-up and what the user changes there wins.
+    [[nodiscard]] DocumentPageScope useDocumentPageSetup(const QTextDocument& document);
+    TPageChoices UserPageChoices = 0;
+
     // ---- Page setup and saved margins ----------------------------------------------
     bool ExecutePageSetup();
     void LoadMargins();
@@ -102,6 +132,8 @@ signals:
     void OnNewPage(TRichPrinter* sender);
 
 private:
+    friend class DocumentPageScope;
+    void endDocumentPageScope(DocumentPageScope& scope);
     void followOwnerWindow(TRichPreviewForm* preview);
     void StartPreviewPage();
     void FlushPreviewPage(bool last);
@@ -134,6 +166,7 @@ private:
     bool forwardingClose_ = false;
     QPointer<TRichPrntProgDlg> progress_;
     std::unique_ptr<MarginStore> marginStore_;
+    bool documentPageScope_ = false;
 };
 
 } // namespace nib

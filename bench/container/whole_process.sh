@@ -139,6 +139,10 @@ if [ -x "$forms" ]; then
             }
             printf "%-44s .nib %8.0f ms  .rtf %8.0f ms  %+5.1f%%\n", "editor: open and save", ns, rs,
                    (ns / rs - 1) * 100
+            if ("SaveNibLongestMatches" in t)
+                printf "%-44s .nib %8.0f ms  .rtf %8.0f ms  %+5.1f%%  (longest matches, as before)\n",
+                       "editor: save 10 MB", t["SaveNibLongestMatches"], t["SaveRtf"],
+                       (t["SaveNibLongestMatches"] / t["SaveRtf"] - 1) * 100
         }'
 else
     echo "editor open/save: skipped, $forms is not built"
