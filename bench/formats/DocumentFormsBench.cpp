@@ -117,13 +117,16 @@ void BM_OpenNib(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_SaveRtf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveRtc)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveNib)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveNibLongestMatches)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenRtf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenRtc)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenNib)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveRtf)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_SaveRtc)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_SaveNib)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_SaveNibLongestMatches)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenRtf)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenRtc)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenNib)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 } // namespace
 
