@@ -2,6 +2,7 @@
 // The print engine: prints a document page by page inside margins, with a header line,
 // a footer line, a logo and border lines, or records the same pages for the preview.
 
+#include "printing/DocumentHeaderLines.h"
 #include "printing/HeaderFooterTemplates.h"
 #include "printing/PageGeometry.h"
 #include "printing/PageRecording.h"
@@ -111,6 +112,7 @@ public:
     // asks the user first (print dialog, page setup) holds the scope around the question, so
     // the dialog shows the document's set-up and what the user changes there wins.
     [[nodiscard]] DocumentPageScope useDocumentPageSetup(const QTextDocument& document);
+    // Jobs print the document's own header or footer where Header or Footer is empty.
     TPageChoices UserPageChoices = 0;
 
     // ---- Page setup and saved margins ----------------------------------------------
@@ -140,6 +142,8 @@ private:
     void flushToPrinter();
     void abandonJob();
     void refreshFont();
+    void drawColumns(const std::vector<LineColumn>& columns);
+    std::optional<DocumentHeaderFooter> documentLine(DocumentHeaderFooter::Kind kind) const;
     void drawLogo();
     void drawBorders();
     QRect bodyRect() const;
@@ -167,6 +171,8 @@ private:
     QPointer<TRichPrntProgDlg> progress_;
     std::unique_ptr<MarginStore> marginStore_;
     bool documentPageScope_ = false;
+    // The printed document's own headers and footers, for the lines the user left empty.
+    DocumentHeaderLines documentLines_;
 };
 
 } // namespace nib

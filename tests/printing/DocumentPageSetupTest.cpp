@@ -2,10 +2,13 @@
 // the user chose a page setup; the engine's own set-up back after each job.
 #include "PrintTestSupport.h"
 
+#include "printing/DocumentHeaderLines.h"
 #include "printing/DocumentPageLayout.h"
 #include "printing/TRichPreviewForm.h"
+#include "richedit/rtf/Rtf.h"
 
 #include <QPageLayout>
+#include <QTextDocument>
 
 namespace nib::test {
 namespace {
@@ -52,6 +55,61 @@ TEST(DocumentPageLayout, SheetOrientationAndMarginsInTheEnginesUnit) {
     EXPECT_FALSE(o.orientation);
     EXPECT_FALSE(o.marginBottom);
     EXPECT_DOUBLE_EQ(*o.marginRight, 0);
+}
+
+TEST(DocumentHeaderLines, EachPageTakesItsOwnLineAndTabsMakeColumns) {
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1\\ansi\\titlepg\\facingp{\\header \\pard\\qr Tous\\par}"
+                        "{\\headerf \\pard Premi\\'e8re\\par}{\\headerl \\pard Gauche\\par}"
+                        "{\\footer \\pard a\\tab b\\tab c\\tab d\\par}\\pard x\\par}",
+                        doc));
+    const DocumentHeaderLines lines = documentHeaderLines(doc);
+    EXPECT_TRUE(lines.titlePage);
+    EXPECT_TRUE(lines.facingPages);
+    struct Case {
+        DocumentHeaderFooter::Kind kind;
+        int page;
+        const char* text; // nullptr: none
+    };
+    const Case cases[] = {
+        {DocumentHeaderFooter::Header, 1, "Première"},
+        {DocumentHeaderFooter::Header, 2, "Gauche"},
+        {DocumentHeaderFooter::Header, 3, "Tous"},
+        {DocumentHeaderFooter::Header, 4, "Gauche"},
+        {DocumentHeaderFooter::Footer, 1, nullptr},
+        {DocumentHeaderFooter::Footer, 2, "a\tb\tc\td"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const auto line = documentLineFor(lines, c.kind, c.page);
+        if (!c.text) {
+            EXPECT_FALSE(line);
+            continue;
+        }
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->text, QString::fromUtf8(c.text));
+    }
+    // Without the words, the first page and both sides take the line of every page.
+    DocumentHeaderLines plain = lines;
+    plain.titlePage = plain.facingPages = false;
+    EXPECT_EQ(documentLineFor(plain, DocumentHeaderFooter::Header, 1)->text,
+              QStringLiteral("Tous"));
+    EXPECT_EQ(documentLineFor(plain, DocumentHeaderFooter::Header, 2)->text,
+              QStringLiteral("Tous"));
+
+    // One part keeps its alignment across the body; tabs give left, centre and right thirds.
+    const auto one =
+        documentLineColumns(*documentLineFor(lines, DocumentHeaderFooter::Header, 3), 90);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].format.alignment, ColumnAlignment::Right);
+    EXPECT_DOUBLE_EQ(one[0].format.width, 90);
+    const auto three =
+        documentLineColumns(*documentLineFor(lines, DocumentHeaderFooter::Footer, 2), 90);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0].text, QStringLiteral("a"));
+    EXPECT_EQ(three[1].format.alignment, ColumnAlignment::Center);
+    EXPECT_EQ(three[2].text, QStringLiteral("c d"));
+    EXPECT_DOUBLE_EQ(three[2].format.width, 30);
 }
 
 // A4 landscape, margins of 2 inches left and right, 1.5 inches at the top, 1 at the bottom.
@@ -156,6 +214,44 @@ TEST_F(DocumentPageSetupJobs, ACancelledPageSetupLeavesTheDocumentsSetUpInCharge
     printToPdf(*engine, out);
     engine->PrintRichEdit(editor, 1);
     EXPECT_EQ(pdfPageSize(out), QStringLiteral("842 x 595"));
+}
+
+// The document's own header and footer fill the lines the user left empty, and only those.
+TEST_F(DocumentPageSetupJobs, TheDocumentsHeadersFillTheLinesTheUserLeftEmpty) {
+    editor.streamIn("{\\rtf1\\ansi{\\header \\pard Ent\\'eate\\par}"
+                    "{\\footer \\pard\\qc Pied\\par}\\pard Corps\\par}",
+                    StreamFormat::Rtf);
+    engine->Header.clear();
+    engine->Footer.clear();
+    const QString own = temp.path("own.pdf");
+    printToPdf(*engine, own);
+    engine->PrintRichEdit(editor, 1);
+    const QStringList pages = pdfPages(own);
+    ASSERT_EQ(pages.size(), 1);
+    const qsizetype header = pages[0].indexOf(QStringLiteral("Entête"));
+    const qsizetype body = pages[0].indexOf(QStringLiteral("Corps"));
+    EXPECT_GE(header, 0) << pages[0].toStdString();
+    EXPECT_GT(body, header);
+    EXPECT_GT(pages[0].indexOf(QStringLiteral("Pied")), body);
+    EXPECT_LT(pdfWordPosition(own, QStringLiteral("Entête")).y(),
+              pdfWordPosition(own, QStringLiteral("Corps")).y());
+
+    engine->Header = QStringLiteral("Le mien");
+    const QString mine = temp.path("mine.pdf");
+    printToPdf(*engine, mine);
+    engine->PrintRichEdit(editor, 1);
+    const QString page = pdfPages(mine).value(0);
+    EXPECT_TRUE(page.contains(QStringLiteral("Le mien")));
+    EXPECT_FALSE(page.contains(QStringLiteral("Entête")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Pied")));
+
+    // Nothing of the document stays for the next job.
+    TRichEdit98 plain;
+    plain.insertPlainText(QStringLiteral("Ordinaire"));
+    const QString other = temp.path("other.pdf");
+    printToPdf(*engine, other);
+    engine->PrintRichEdit(plain, 1);
+    EXPECT_FALSE(pdfPages(other).value(0).contains(QStringLiteral("Pied")));
 }
 
 TEST_F(DocumentPageSetupJobs, PreviewRecordsOnTheDocumentsSheetAndPrintsOnIt) {
