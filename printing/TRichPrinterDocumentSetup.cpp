@@ -26,8 +26,10 @@ DocumentPageScope::~DocumentPageScope() {
 
 DocumentPageScope TRichPrinter::useDocumentPageSetup(const QTextDocument& document) {
     DocumentPageScope scope;
-    // An outer scope holds already; while a job is open nothing may change.
-    if (documentPageScope_ || Printing()) return scope;
+    // An outer scope holds already; while a job is open nothing may change; and what the
+    // user chose all of, the document does not touch.
+    constexpr TPageChoices all = pcPaper | pcOrientation | pcMargins;
+    if (documentPageScope_ || Printing() || (UserPageChoices & all) == all) return scope;
     const DocumentPageSetup setup = documentPageSetup(document);
     if (setup.isEmpty()) return scope;
     const DocumentPageLayout wanted = documentPageLayout(setup, MeasureUnit());
