@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,7 +52,7 @@ private:
     friend class TRichPrinter;
     TRichPrinter* engine_ = nullptr;
     QPageLayout layout_;
-    double margins_[4] = {}; // left, top, right, bottom
+    std::array<double, 4> margins_{}; // left, top, right, bottom
 };
 
 class TRichPrinter : public QObject, public PageGeometry {
@@ -110,9 +111,10 @@ public:
     // ---- A document's own page set-up and headers and footers ----------------------
     // Print and preview jobs take their document's own set-up by themselves; a command that
     // asks the user first (print dialog, page setup) holds the scope around the question, so
-    // the dialog shows the document's set-up and what the user changes there wins.
+    // the dialog shows the document's set-up and what the user changes there wins. Jobs also
+    // print the document's own header or footer where Header or Footer is empty.
     [[nodiscard]] DocumentPageScope useDocumentPageSetup(const QTextDocument& document);
-    // Jobs print the document's own header or footer where Header or Footer is empty.
+    // What the user chose of the page set-up; a confirmed page setup dialog chooses it all.
     TPageChoices UserPageChoices = 0;
 
     // ---- Page setup and saved margins ----------------------------------------------

@@ -11,9 +11,8 @@
 namespace nib {
 
 DocumentPageScope::DocumentPageScope(DocumentPageScope&& other) noexcept
-    : engine_(std::exchange(other.engine_, nullptr)), layout_(other.layout_) {
-    std::copy(std::begin(other.margins_), std::end(other.margins_), std::begin(margins_));
-}
+    : engine_(std::exchange(other.engine_, nullptr)), layout_(other.layout_),
+      margins_(other.margins_) {}
 
 DocumentPageScope::~DocumentPageScope() {
     if (!engine_) return;
@@ -36,8 +35,7 @@ DocumentPageScope TRichPrinter::useDocumentPageSetup(const QTextDocument& docume
 
     scope.engine_ = this;
     scope.layout_ = printer_->pageLayout();
-    const double margins[4] = {MarginLeft(), MarginTop(), MarginRight(), MarginBottom()};
-    std::copy(std::begin(margins), std::end(margins), std::begin(scope.margins_));
+    scope.margins_ = {MarginLeft(), MarginTop(), MarginRight(), MarginBottom()};
     documentPageScope_ = true;
 
     if (device()) {
