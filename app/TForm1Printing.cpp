@@ -3,6 +3,7 @@
 
 #include "printing/TRichPreviewForm.h"
 #include "printing/TRichPrinter.h"
+#include "richedit/TRichEdit98.h"
 #include "workspace/TPageControl.h"
 
 #include <QFont>
@@ -36,6 +37,8 @@ void TForm1::Imprimer1Click() {
     if (!editor) return;
     const QString caption = PageControl1->activeCaption();
     QPrinter& printer = RichPrinter1->printer();
+    // The dialog shows the document's own page set-up; what the user changes there wins.
+    const DocumentPageScope pageSetup = RichPrinter1->useDocumentPageSetup(*editor->document());
     if (!choosePrintTarget(printer, caption + QStringLiteral(".pdf"))) return;
     RichPrinter1->setTitle(caption);
     RichPrinter1->PrintRichEdit(*editor, 1);
@@ -53,6 +56,10 @@ void TForm1::Prvisualiser1Click() {
 }
 
 void TForm1::Miseenpage1Click() {
+    // The dialog opens on the active document's own page set-up, if it brings one.
+    TRichEdit98* editor = activeEditor();
+    const DocumentPageScope pageSetup =
+        editor ? RichPrinter1->useDocumentPageSetup(*editor->document()) : DocumentPageScope();
     RichPrinter1->ExecutePageSetup();
 }
 

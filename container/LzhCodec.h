@@ -5,6 +5,7 @@
 #include "container/ByteSink.h"
 #include "container/MemoryStream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -15,6 +16,10 @@ struct CompressOptions {
     // Threads that parse the input's 1 MiB segments side by side; 0 takes one per core. The
     // output is the same for every count.
     int threads = 0;
+    // Input up to this size is parsed with longest matches, into the classic coder's exact
+    // stream; longer input with the bounded hash-chain search, several times faster for a
+    // stream a few percent larger. Both decode alike.
+    std::size_t longestMatchesUpTo = std::size_t(1) << 20;
 };
 
 // Compresses the source from its position to its end, writing the size field and the bit

@@ -56,13 +56,15 @@ void CompressStream(MemoryStream& source, MemoryStream& destination,
         size > 0 ? std::span(source.data() + source.position(), static_cast<std::size_t>(size))
                  : std::span<const std::uint8_t>();
     const std::vector<std::size_t> bounds = segmentBounds(input.size());
+    const auto parse =
+        input.size() <= options.longestMatchesUpTo ? lzh::ParseSegment : lzh::QuickParseSegment;
     auto blocks = std::make_unique<lzh::BlockWriter>(destination);
     forEachInOrder<std::vector<lzh::Symbol>>(
         bounds.size() - 1, threadCount(options),
         [&](std::size_t i, std::vector<lzh::Symbol>& symbols) {
             // At most one symbol a byte; pages that stay unused are never touched.
             symbols.reserve(bounds[i + 1] - bounds[i]);
-            lzh::ParseSegment(input.first(bounds[i + 1]), bounds[i], symbols);
+            parse(input.first(bounds[i + 1]), bounds[i], symbols);
         },
         [&](const std::vector<lzh::Symbol>& symbols) {
             for (const lzh::Symbol& s : symbols)

@@ -1,6 +1,7 @@
 #pragma once
-// The encoder's match side: the sliding window with its Patricia-tree match finder and
-// one-step lazy evaluation, which turn input bytes into literals and matches.
+// The encoder's match side, which turns input bytes into literals and matches with one-step
+// lazy evaluation: the classic coder's Patricia-tree finder (always a longest match), and a
+// quicker hash-chain finder with a bounded search.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,5 +21,10 @@ struct Symbol {
 // history first, so matches reach back into it exactly as if the parse had run through it;
 // from start 0 the symbols are the classic coder's.
 void ParseSegment(std::span<const std::uint8_t> input, std::size_t start, std::vector<Symbol>& out);
+
+// The same with the bounded search: several times faster, and the matches it finds are valid
+// but not always the longest, so the stream is a little larger and not the classic coder's.
+void QuickParseSegment(std::span<const std::uint8_t> input, std::size_t start,
+                       std::vector<Symbol>& out);
 
 } // namespace nib::lzh

@@ -175,7 +175,7 @@ void TZnStreams::SaveTo(const ByteSink& destination) {
         collection.reserve(static_cast<std::size_t>(collectionSize));
         WriteCollection([&](std::span<const std::uint8_t> piece) { collection.write(piece); });
         collection.setPosition(0);
-        CompressStream(collection, payload);
+        CompressStream(collection, payload, Compression);
     }
     destination(flags);
     if (!encipher) {

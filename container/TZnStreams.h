@@ -4,6 +4,7 @@
 // two flag bytes. Load failures are reported only through OnCorrupt.
 
 #include "container/ByteSink.h"
+#include "container/LzhCodec.h"
 #include "container/MemoryStream.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ public:
     std::string Key; // key bytes (see PasswordToKey); empty means no encipherment on save
     TOnAskForKey OnAskForKey;
     TNotifyEvent OnCorrupt;
+    // How a compressed save parses the collection.
+    CompressOptions Compression;
     // Largest expanded collection a load accepts; a file claiming more is reported corrupt.
     std::int64_t MaxCollectionSize = std::numeric_limits<std::int32_t>::max();
 

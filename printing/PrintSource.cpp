@@ -19,6 +19,10 @@ void RichEditSource::releaseFormatting() {
     editor_.releaseFormatRange();
 }
 
+const QTextDocument& RichEditSource::document() const {
+    return *editor_.document();
+}
+
 int TextDocumentSource::textLength() const {
     return std::max(0, document_.characterCount() - 1);
 }

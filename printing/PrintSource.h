@@ -22,6 +22,8 @@ public:
     virtual std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, const QSize& body) = 0;
     // Drops the layout kept between pages.
     virtual void releaseFormatting() = 0;
+    // The document printed, for the page set-up it brings.
+    virtual const QTextDocument& document() const = 0;
 };
 
 // A document page's editor.
@@ -31,6 +33,7 @@ public:
     int textLength() const override;
     std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, const QSize& body) override;
     void releaseFormatting() override;
+    const QTextDocument& document() const override;
 
 private:
     TRichEdit98& editor_;
@@ -43,6 +46,7 @@ public:
     int textLength() const override;
     std::shared_ptr<const PrintLayout> layout(QPaintDevice* device, const QSize& body) override;
     void releaseFormatting() override { layout_.reset(); }
+    const QTextDocument& document() const override { return document_; }
 
 private:
     const QTextDocument& document_;

@@ -62,7 +62,7 @@ int roundEven(double v) {
 TRichPreviewForm::TRichPreviewForm(double aspect, const QRect& paper, QPrinter& printer)
     : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
       PageWidthPixels(paper.width()), PageHeightPixels(paper.height()), paper_(paper),
-      printer_(printer) {
+      printer_(printer), recordedLayout_(printer.pageLayout()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Prévisualisation"));
     setMinimumSize(300, 200);
@@ -281,6 +281,10 @@ void TRichPreviewForm::SpeedButton1Click() {
     const int pages = LastPage + 1;
     printer_.setPrintRange(QPrinter::AllPages);
     printer_.setFromTo(1, pages);
+    // The pages go out on the sheet they were recorded on; the printer keeps its own after.
+    const QPageLayout printerLayout = printer_.pageLayout();
+    const bool ownSheet = !printerLayout.isEquivalentTo(recordedLayout_);
+    if (ownSheet) printer_.setPageLayout(recordedLayout_);
     if (choosePrintTarget(printer_, printer_.docName() + QStringLiteral(".pdf"))) {
         int first = 1, last = pages;
         if (printer_.printRange() == QPrinter::PageRange) {
@@ -289,6 +293,7 @@ void TRichPreviewForm::SpeedButton1Click() {
         }
         printPages(first, last);
     }
+    if (ownSheet) printer_.setPageLayout(printerLayout);
     QApplication::restoreOverrideCursor();
 }
 

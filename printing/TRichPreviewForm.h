@@ -5,6 +5,7 @@
 #include "printing/PageRecording.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QWidget>
 
 #include <optional>
@@ -81,6 +82,8 @@ private:
 
     QRect paper_;
     QPrinter& printer_;
+    // The sheet the pages were recorded on: a document's own may differ from the printer's.
+    QPageLayout recordedLayout_;
     std::vector<std::optional<PageRecording>> pages_;
     QImage bitmap_;
 };

@@ -222,7 +222,13 @@ void TRichPrinter::abandonJob() {
 }
 
 void TRichPrinter::PrintDocument(PrintSource& source, int firstPageNumber) {
+    const DocumentPageScope pageSetup = useDocumentPageSetup(source.document());
     firstPageNumber_ = firstPageNumber;
+    struct ForgetLines {
+        DocumentHeaderLines& lines;
+        ~ForgetLines() { lines = {}; }
+    } forgetLines{documentLines_};
+    documentLines_ = documentHeaderLines(source.document());
     BeginDoc();
     try {
         const int n = source.textLength();
@@ -258,6 +264,7 @@ TRichPreviewForm* TRichPrinter::PreviewRichEdit(TRichEdit98& control) {
 }
 
 TRichPreviewForm* TRichPrinter::PreviewDocument(PrintSource& source) {
+    const DocumentPageScope pageSetup = useDocumentPageSetup(source.document());
     previewFont_ = Font_HeaderFooter();
     StartPreviewPage();
     const double aspect = PhysicalPageHeight() / PhysicalPageWidth();
@@ -333,12 +340,20 @@ void TRichPrinter::DrawPageFrame() {
             LineFormat = HeaderFormat;
             PrintColumns(Header);
             drawLogo();
+        } else if (const auto own = documentLine(DocumentHeaderFooter::Header)) {
+            refreshFont();
+            cursorY_ = HeaderLineTop(T, LineHeight) - T;
+            drawColumns(documentLineColumns(*own, PixelsToUnitsX(BodyWidth())));
         }
         if (!Footer.isEmpty()) {
             refreshFont();
             cursorY_ = BodyHeight() + (BottomMarginPixels() - LineHeight) / 2;
             LineFormat = FooterFormat;
             PrintColumns(Footer);
+        } else if (const auto own = documentLine(DocumentHeaderFooter::Footer)) {
+            refreshFont();
+            cursorY_ = BodyHeight() + (BottomMarginPixels() - LineHeight) / 2;
+            drawColumns(documentLineColumns(*own, PixelsToUnitsX(BodyWidth())));
         }
     } catch (...) {
         LineFormat = savedFormat;
@@ -355,26 +370,42 @@ void TRichPrinter::DrawPageFrame() {
 void TRichPrinter::PrintColumns(const QString& text) {
     const QStringList formats = SplitColumns(LineFormat);
     const QStringList texts = SplitColumns(text);
-    const QFont font = outputFont();
-    const int y = TopMarginPixels() + cursorY_;
-    const int dpiX = outputDpiX();
-    cursorX_ = LeftMarginPixels();
+    std::vector<LineColumn> columns;
     for (qsizetype i = 0; i < formats.size(); ++i) {
-        const ColumnFormat format = ParseColumnFormat(formats[i], DefaultColumnWidth);
-        const int w = UnitsToPixelsX(format.width);
         QString t = i < texts.size() ? texts[i] : QString();
         if (t.contains(QLatin1String("{$"))) {
             const QLocale locale = userLocale();
             t = ExpandTemplate(
                 t, {lineNumber_, pageNumber_, templateDate(locale), templateTime(locale), Title()});
         }
-        t = FitText(t, w, [this](const QString& s) { return textWidth(s); });
+        columns.push_back({ParseColumnFormat(formats[i], DefaultColumnWidth), t});
+    }
+    drawColumns(columns);
+}
+
+// The columns from the body's left edge on, each text cut to its column's width.
+void TRichPrinter::drawColumns(const std::vector<LineColumn>& columns) {
+    const QFont font = outputFont();
+    const int y = TopMarginPixels() + cursorY_;
+    const int dpiX = outputDpiX();
+    cursorX_ = LeftMarginPixels();
+    for (const LineColumn& column : columns) {
+        const int w = UnitsToPixelsX(column.format.width);
+        const QString t =
+            FitText(column.text, w, [this](const QString& s) { return textWidth(s); });
         const int tw = textWidth(t).value_or(0);
-        page_.drawText(QPoint(cursorX_ + ColumnTextOffset(format.alignment, w, tw, dpiX), y), font,
-                       t);
+        page_.drawText(QPoint(cursorX_ + ColumnTextOffset(column.format.alignment, w, tw, dpiX), y),
+                       font, t);
         cursorX_ += w;
     }
     if (cursorY_ >= 0 && cursorY_ < BodyHeight()) NewLine();
+}
+
+std::optional<DocumentHeaderFooter>
+TRichPrinter::documentLine(DocumentHeaderFooter::Kind kind) const {
+    const auto line = documentLineFor(documentLines_, kind, pageNumber_ - firstPageNumber_ + 1);
+    if (!line || line->text.trimmed().isEmpty()) return std::nullopt;
+    return line;
 }
 
 void TRichPrinter::drawLogo() {

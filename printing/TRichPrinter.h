@@ -2,6 +2,7 @@
 // The print engine: prints a document page by page inside margins, with a header line,
 // a footer line, a logo and border lines, or records the same pages for the preview.
 
+#include "printing/DocumentHeaderLines.h"
 #include "printing/HeaderFooterTemplates.h"
 #include "printing/PageGeometry.h"
 #include "printing/PageRecording.h"
@@ -17,18 +18,42 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QPaintDevice;
 class QPrinter;
+class QTextDocument;
 
 namespace nib {
 
 class MarginStore;
 class PrintSource;
 class TRichEdit98;
+class TRichPrinter;
+
+// Parts of the page set-up the user chose; a document's own set-up gives the others.
+enum TPageChoice : unsigned { pcPaper = 1, pcOrientation = 2, pcMargins = 4 };
+using TPageChoices = unsigned;
+
+// While it lives, the engine's jobs use a document's own paper, orientation and margins where
+// the user chose none; it puts back the engine's own when it ends, except what the user
+// chose meanwhile.
+class DocumentPageScope {
+public:
+    DocumentPageScope() = default;
+    DocumentPageScope(DocumentPageScope&& other) noexcept;
+    DocumentPageScope& operator=(DocumentPageScope&&) = delete;
+    ~DocumentPageScope();
+
+private:
+    friend class TRichPrinter;
+    TRichPrinter* engine_ = nullptr;
+    QPageLayout layout_;
+    std::array<double, 4> margins_{}; // left, top, right, bottom
+};
 
 class TRichPrinter : public QObject, public PageGeometry {
     Q_OBJECT
@@ -83,6 +108,15 @@ public:
     void UpdateProgress(const std::optional<QString>& status = std::nullopt);
     TRichPrntProgDlg* progressDialog() const { return progress_; }
 
+    // ---- A document's own page set-up and headers and footers ----------------------
+    // Print and preview jobs take their document's own set-up by themselves; a command that
+    // asks the user first (print dialog, page setup) holds the scope around the question, so
+    // the dialog shows the document's set-up and what the user changes there wins. Jobs also
+    // print the document's own header or footer where Header or Footer is empty.
+    [[nodiscard]] DocumentPageScope useDocumentPageSetup(const QTextDocument& document);
+    // What the user chose of the page set-up; a confirmed page setup dialog chooses it all.
+    TPageChoices UserPageChoices = 0;
+
     // ---- Page setup and saved margins ----------------------------------------------
     bool ExecutePageSetup();
     void LoadMargins();
@@ -102,12 +136,16 @@ signals:
     void OnNewPage(TRichPrinter* sender);
 
 private:
+    friend class DocumentPageScope;
+    void endDocumentPageScope(DocumentPageScope& scope);
     void followOwnerWindow(TRichPreviewForm* preview);
     void StartPreviewPage();
     void FlushPreviewPage(bool last);
     void flushToPrinter();
     void abandonJob();
     void refreshFont();
+    void drawColumns(const std::vector<LineColumn>& columns);
+    std::optional<DocumentHeaderFooter> documentLine(DocumentHeaderFooter::Kind kind) const;
     void drawLogo();
     void drawBorders();
     QRect bodyRect() const;
@@ -134,6 +172,9 @@ private:
     bool forwardingClose_ = false;
     QPointer<TRichPrntProgDlg> progress_;
     std::unique_ptr<MarginStore> marginStore_;
+    bool documentPageScope_ = false;
+    // The printed document's own headers and footers, for the lines the user left empty.
+    DocumentHeaderLines documentLines_;
 };
 
 } // namespace nib

@@ -33,6 +33,8 @@ bool TRichPrinter::ExecutePageSetup() {
     const bool accepted = prompter().pageSetup(*printer_);
     const QPageLayout chosen = printer_->pageLayout();
     if (accepted) {
+        // From now on the user's set-up wins over the one a document brings.
+        UserPageChoices = pcPaper | pcOrientation | pcMargins;
         const QMarginsF c = chosen.margins(layoutUnit(MeasureUnit()));
         m = toDialogMargins(c.left(), c.top(), c.right(), c.bottom(), MeasureUnit());
     }

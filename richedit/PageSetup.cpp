@@ -4,6 +4,7 @@
 #include "richedit/rtf/Rtf.h"
 
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -64,7 +65,8 @@ QList<DocumentHeaderFooter> documentHeadersFooters(const QTextDocument& doc) {
         readRtf("{\\rtf1\\ansi" + group.mid(m.capturedLength(1) + m.capturedLength(2) + 2), part);
         result.append({m.captured(1) == QLatin1String("header") ? DocumentHeaderFooter::Header
                                                                 : DocumentHeaderFooter::Footer,
-                       m.captured(2), documentPlainText(part).trimmed()});
+                       m.captured(2), documentPlainText(part).trimmed(),
+                       part.begin().blockFormat().alignment()});
     }
     return result;
 }

@@ -39,6 +39,8 @@ struct DocumentHeaderFooter {
     // Which pages: "" every page, "l" left, "r" right, "f" the first.
     QString pages;
     QString text;
+    // Of its first paragraph.
+    Qt::Alignment alignment = Qt::AlignLeft;
 };
 
 QList<DocumentHeaderFooter> documentHeadersFooters(const QTextDocument& doc);

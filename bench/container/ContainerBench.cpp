@@ -92,22 +92,33 @@ void setLabel(benchmark::State& state) {
 }
 
 // Compression parses on every core unless told otherwise: timed by the clock on the wall.
-void compress(benchmark::State& state, int threads) {
+// The ratio (compressed size over plain size) is shown as a counter.
+void compress(benchmark::State& state, nib::CompressOptions options) {
     const auto& data = input(state);
+    std::int64_t packedSize = 0;
     for (auto _ : state) {
         nib::MemoryStream in(data);
         nib::MemoryStream out;
-        nib::CompressStream(in, out, {.threads = threads});
+        nib::CompressStream(in, out, options);
+        packedSize = out.size();
         benchmark::DoNotOptimize(out.data());
     }
     setLabel(state);
+    state.counters["ratio"] = double(packedSize) / double(kSize);
 }
 
 void BM_Compress(benchmark::State& state) {
-    compress(state, 0);
+    compress(state, {});
 }
 void BM_CompressOneThread(benchmark::State& state) {
-    compress(state, 1);
+    compress(state, {.threads = 1});
+}
+// Longest matches all through, as the classic coder parses: the stream small inputs get.
+void BM_CompressLongestMatches(benchmark::State& state) {
+    compress(state, {.longestMatchesUpTo = kSize});
+}
+void BM_CompressLongestMatchesOneThread(benchmark::State& state) {
+    compress(state, {.threads = 1, .longestMatchesUpTo = kSize});
 }
 
 void BM_Decompress(benchmark::State& state) {
@@ -149,6 +160,12 @@ void BM_Decipher(benchmark::State& state) {
 
 BENCHMARK(BM_Compress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CompressOneThread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompressLongestMatches)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompressLongestMatchesOneThread)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Decompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Encipher)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decipher)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

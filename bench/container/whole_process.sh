@@ -129,16 +129,22 @@ if [ -x "$forms" ]; then
     QT_QPA_PLATFORM=offscreen "$forms" --benchmark_filter='(Open|Save)(Rtf|Nib)' \
         --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
         --benchmark_format=csv 2> /dev/null | awk -F, '
-        $1 ~ /_median"?$/ { name = $1; gsub(/"|BM_|\/iterations:[0-9]+|_median/, "", name); t[name] = $3 }
+        $1 ~ /_median"?$/ {
+            name = $1; gsub(/"|BM_|\/iterations:[0-9]+|\/process_time|_median/, "", name)
+            t[name] = $3; c[name] = $4
+        }
+        # The wall clock, and the CPU time of the whole process (the compressing threads too).
+        function row(label, nib, rtf, note) {
+            printf "%-44s .nib %6.0f ms (cpu %6.0f)  .rtf %6.0f ms (cpu %6.0f)  %+5.1f%% wall, %+5.1f%% cpu  %s\n",
+                   label, t[nib], c[nib], t[rtf], c[rtf], (t[nib] / t[rtf] - 1) * 100,
+                   (c[nib] / c[rtf] - 1) * 100, note
+        }
         END {
-            split("Open Save", ops, " ")
-            for (i = 1; i <= 2; i++) {
-                r = t[ops[i] "Rtf"]; n = t[ops[i] "Nib"]; rs += r; ns += n
-                printf "%-44s .nib %8.0f ms  .rtf %8.0f ms  %+5.1f%%  goal <= +10%%\n",
-                       "editor: " tolower(ops[i]) " 10 MB", n, r, (n / r - 1) * 100
-            }
-            printf "%-44s .nib %8.0f ms  .rtf %8.0f ms  %+5.1f%%\n", "editor: open and save", ns, rs,
-                   (ns / rs - 1) * 100
+            row("editor: open 10 MB", "OpenNib", "OpenRtf", "goal <= +10%")
+            row("editor: save 10 MB", "SaveNib", "SaveRtf", "goal <= +10%")
+            if ("SaveNibLongestMatches" in t)
+                row("editor: save 10 MB, longest matches (before)", "SaveNibLongestMatches",
+                    "SaveRtf", "")
         }'
 else
     echo "editor open/save: skipped, $forms is not built"

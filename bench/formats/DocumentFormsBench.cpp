@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -79,6 +80,18 @@ void BM_SaveNib(benchmark::State& state) {
                            f.container, f.editor.streamOut(nib::StreamFormat::Rtf), kKey));
 }
 
+// The same save with the classic coder's longest-match parse all through, as saves of large
+// documents were made before the quick parse: the two side by side in one run.
+void BM_SaveNibLongestMatches(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.container.Compression.longestMatchesUpTo = std::numeric_limits<std::size_t>::max();
+    for (auto _ : state)
+        nib::writeFileAtomically(
+            f.nibPath, nib::protectedDocumentBytes(
+                           f.container, f.editor.streamOut(nib::StreamFormat::Rtf), kKey));
+    f.container.Compression = {};
+}
+
 void open(const QString& path, nib::DocumentForm form) {
     nib::TRichEdit98 editor;
     nib::loadDocumentInto(editor, nib::decodeDocument(form, nib::readWholeFile(path)));
@@ -104,12 +117,16 @@ void BM_OpenNib(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_SaveRtf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveRtc)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveNib)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenRtf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenRtc)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenNib)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveRtf)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_SaveRtc)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_SaveNib)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_SaveNibLongestMatches)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenRtf)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenRtc)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenNib)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -48,6 +48,27 @@ Bytes sample(std::size_t length) {
     return out;
 }
 
+// Replays the symbols after the first start bytes of input; counts matches reaching before start.
+Bytes replay(const Bytes& input, std::size_t start, const std::vector<lzh::Symbol>& symbols,
+             std::size_t& matchesIntoHistory) {
+    Bytes out(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(start));
+    matchesIntoHistory = 0;
+    for (const lzh::Symbol& s : symbols) {
+        if (s.code < 256) {
+            out.push_back(static_cast<std::uint8_t>(s.code));
+            continue;
+        }
+        const std::size_t distance = s.distance + 1u;
+        const std::size_t i = out.size();
+        EXPECT_LE(distance, std::min(i, kWindow)) << "match at " << i;
+        if (distance > i) break;
+        if (i - distance < start) ++matchesIntoHistory;
+        for (unsigned k = 0; k < s.code - 253u; ++k)
+            out.push_back(out[out.size() - distance]);
+    }
+    return out;
+}
+
 TEST(LzhParser, MatchesAreLongestAndHistoryIsReachedInto) {
     const Bytes input = sample(30000);
     for (const std::size_t start : {std::size_t(0), std::size_t(4000), std::size_t(17001)}) {
@@ -83,6 +104,32 @@ TEST(LzhParser, MatchesAreLongestAndHistoryIsReachedInto) {
         EXPECT_EQ(out, input);
         if (start > 0) {
             EXPECT_GT(matchesIntoHistory, 0u);
+        }
+    }
+}
+
+// The quick search: every match lies in the window and within 3..256 bytes, the symbols give
+// the input back, and a parse after some history reaches into it.
+TEST(LzhParser, QuickMatchesAreValidAndReachIntoHistory) {
+    Bytes input = sample(60000);
+    // A stretch of one byte past the end of the longest match, and the window's far edge.
+    input.insert(input.begin() + 20000, 1000, 'z');
+    for (const std::size_t start : {std::size_t(0), std::size_t(4000), std::size_t(17001)}) {
+        SCOPED_TRACE(start);
+        std::vector<lzh::Symbol> symbols;
+        lzh::QuickParseSegment(input, start, symbols);
+        std::size_t matches = 0;
+        for (const lzh::Symbol& s : symbols)
+            if (s.code >= 256) {
+                ++matches;
+                EXPECT_GE(s.code - 253, 3);
+                EXPECT_LE(s.code - 253, 256);
+            }
+        EXPECT_GT(matches, symbols.size() / 4);
+        std::size_t intoHistory = 0;
+        EXPECT_EQ(replay(input, start, symbols, intoHistory), input);
+        if (start > 0) {
+            EXPECT_GT(intoHistory, 0u);
         }
     }
 }

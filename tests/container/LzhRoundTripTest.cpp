@@ -18,10 +18,28 @@ Bytes compress(const Bytes& input, int threads = 0) {
     return bytesOf(packed);
 }
 
+Bytes quickCompress(const Bytes& input) {
+    MemoryStream in(input);
+    MemoryStream packed;
+    CompressStream(in, packed, {.longestMatchesUpTo = 0});
+    return bytesOf(packed);
+}
+
+void expectRoundTripOf(const Bytes& input, const Bytes& packed);
+
+// Both parses: longest matches, and the quick search that long input gets.
+void expectRoundTrip(const Bytes& input) {
+    {
+        SCOPED_TRACE("longest matches");
+        expectRoundTripOf(input, compress(input));
+    }
+    SCOPED_TRACE("quick search");
+    expectRoundTripOf(input, quickCompress(input));
+}
+
 // Decoded straight into an empty destination, over bytes already there, and handed on in
 // pieces: each form gives back the input.
-void expectRoundTrip(const Bytes& input) {
-    const Bytes packed = compress(input);
+void expectRoundTripOf(const Bytes& input, const Bytes& packed) {
     const DecompressOptions strict{.rejectTruncated = true};
     MemoryStream source(packed);
     MemoryStream out;
@@ -138,6 +156,25 @@ TEST(LzhRoundTrip, LongInputIsTheSameStreamWhateverTheThreadCount) {
         EXPECT_EQ(compress(input, threads), one);
     }
     expectRoundTrip(input);
+}
+
+// Long input takes the quick search by default, short input the longest matches; and the
+// quick stream stays close in size to the longest-match one on text.
+TEST(LzhRoundTrip, LongInputTakesTheQuickSearchAtALittleCost) {
+    std::mt19937 rng(5);
+    const Bytes longInput = textLike(1'500'000, rng);
+    const Bytes quick = quickCompress(longInput);
+    EXPECT_EQ(compress(longInput), quick);
+    MemoryStream in(longInput);
+    MemoryStream packed;
+    CompressStream(in, packed, {.longestMatchesUpTo = longInput.size()});
+    const auto longest = static_cast<double>(packed.size());
+    EXPECT_NE(bytesOf(packed), quick);
+    EXPECT_LT(static_cast<double>(quick.size()), longest * 1.1);
+    EXPECT_LT(longest, static_cast<double>(longInput.size()) * 0.6);
+
+    const Bytes shortInput = textLike(100'000, rng);
+    EXPECT_NE(compress(shortInput), quickCompress(shortInput));
 }
 
 } // namespace

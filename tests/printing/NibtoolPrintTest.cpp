@@ -52,19 +52,6 @@ TEST_F(NibtoolPrint, DefaultsPrintNoHeaderOrFooter) {
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Page 1")));
 }
 
-// The page size as pdfinfo reports it, in points: "595 x 842" for A4 portrait.
-QString pageSize(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (line.startsWith(QStringLiteral("Page size:")))
-            return line.section(QLatin1Char(':'), 1)
-                .section(QStringLiteral(" pts"), 0, 0)
-                .trimmed();
-    return {};
-}
-
 TEST_F(NibtoolPrint, LandscapeAndMarginsShapeThePages) {
     QStringList words;
     for (int i = 0; i < 3000; ++i)
@@ -75,8 +62,8 @@ TEST_F(NibtoolPrint, LandscapeAndMarginsShapeThePages) {
     ASSERT_EQ(run({in, portrait}), 0);
     ASSERT_EQ(run({QStringLiteral("--landscape"), in, landscape}), 0);
     ASSERT_EQ(run({QStringLiteral("--margins"), QStringLiteral("60,60,50,50"), in, narrow}), 0);
-    EXPECT_EQ(pageSize(portrait), QStringLiteral("595 x 842"));
-    EXPECT_EQ(pageSize(landscape), QStringLiteral("842 x 595"));
+    EXPECT_EQ(pdfPageSize(portrait), QStringLiteral("595 x 842"));
+    EXPECT_EQ(pdfPageSize(landscape), QStringLiteral("842 x 595"));
     EXPECT_GT(pdfPages(narrow).size(), pdfPages(portrait).size());
     const QRegularExpression space(QStringLiteral("\\s+"));
     for (const QString& out : {portrait, landscape, narrow})
@@ -87,6 +74,33 @@ TEST_F(NibtoolPrint, LandscapeAndMarginsShapeThePages) {
     EXPECT_NE(run({QStringLiteral("--margins"), QStringLiteral("10,x,10,10"), in, narrow}, &errors),
               0);
     EXPECT_TRUE(errors.contains(QStringLiteral("--margins"))) << errors.toStdString();
+}
+
+// A document's own sheet and margins shape its pages; the options given win over them, one
+// by one.
+TEST_F(NibtoolPrint, TheDocumentsOwnPageSetupUnlessTheOptionsSayOtherwise) {
+    // A4 landscape, margins of 2 inches left and right, 1.5 inches at the top.
+    const QString in =
+        temp.write("land.rtf", "{\\rtf1\\ansi\\paperw16838\\paperh11906\\margl2880\\margr2880"
+                               "\\margt2160\\margb1440\\landscape\\pard Premier mot.\\par}");
+    const QString own = temp.path("own.pdf"), portrait = temp.path("portrait.pdf"),
+                  margins = temp.path("margins.pdf");
+    ASSERT_EQ(run({in, own}), 0);
+    ASSERT_EQ(run({QStringLiteral("--portrait"), in, portrait}), 0);
+    ASSERT_EQ(run({QStringLiteral("--margins"), QStringLiteral("20,20,30,30"), in, margins}), 0);
+
+    EXPECT_EQ(pdfPageSize(own), QStringLiteral("842 x 595"));
+    const QPointF at = pdfWordPosition(own, QStringLiteral("Premier"));
+    EXPECT_NEAR(at.x(), 144, 1);
+    EXPECT_NEAR(at.y(), 108, 1);
+
+    EXPECT_EQ(pdfPageSize(portrait), QStringLiteral("595 x 842"));
+    EXPECT_NEAR(pdfWordPosition(portrait, QStringLiteral("Premier")).x(), 144, 1);
+
+    EXPECT_EQ(pdfPageSize(margins), QStringLiteral("842 x 595"));
+    const QPointF given = pdfWordPosition(margins, QStringLiteral("Premier"));
+    EXPECT_NEAR(given.x(), 30 / 25.4 * 72, 1);
+    EXPECT_NEAR(given.y(), 20 / 25.4 * 72, 1);
 }
 
 TEST_F(NibtoolPrint, ReportsFilesItCannotUse) {

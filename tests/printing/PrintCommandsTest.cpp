@@ -81,6 +81,31 @@ TEST_F(PrintCommands, PreviewOpensOnTheDocumentAndPageSetupAsksItsDialog) {
     EXPECT_DOUBLE_EQ(f.RichPrinter1->MarginLeft(), 25);
 }
 
+// A document bringing its own sheet prints on it; page setup opens on it, and the engine's
+// own set-up is back once the command is over.
+TEST_F(PrintCommands, TheActiveDocumentsOwnPageSetupServesItsCommands) {
+    if (printerInstalled()) GTEST_SKIP() << "a printer is installed: printing would reach it";
+    TForm1& f = start();
+    f.activeEditor()->streamIn("{\\rtf1\\ansi\\paperw16838\\paperh11906\\margl2880"
+                               "\\landscape\\pard Paysage\\par}",
+                               StreamFormat::Rtf);
+    const QString out = temp.path("doc.pdf");
+    prompter().then(Answer::file_(out));
+    f.Imprimer1->trigger();
+    EXPECT_EQ(pdfPageSize(out), QStringLiteral("842 x 595"));
+    EXPECT_NEAR(pdfWordPosition(out, QStringLiteral("Paysage")).x(), 144, 1);
+    EXPECT_EQ(f.RichPrinter1->Orientation(), QPageLayout::Portrait);
+
+    QPageLayout::Orientation shown = QPageLayout::Portrait;
+    Answer cancel = Answer::cancel();
+    cancel.onPrinter = [&](QPrinter& p) { shown = p.pageLayout().orientation(); };
+    prompter().then(cancel);
+    f.Miseenpage1->trigger();
+    EXPECT_EQ(shown, QPageLayout::Landscape);
+    EXPECT_EQ(f.RichPrinter1->Orientation(), QPageLayout::Portrait);
+    EXPECT_DOUBLE_EQ(f.RichPrinter1->MarginLeft(), 25);
+}
+
 // Quitting the main window closes the previews too, so nothing keeps the program running;
 // a quit the user calls off leaves them open.
 TEST_F(PrintCommands, PreviewsCloseWithTheMainWindow) {

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointF>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -39,6 +41,31 @@ inline QStringList pdfPages(const QString& path) {
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
+}
+
+// The first page's size as pdfinfo reports it, in points: "595 x 842" for A4 portrait.
+inline QString pdfPageSize(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QStringLiteral("Page size:")))
+            return line.section(QLatin1Char(':'), 1)
+                .section(QStringLiteral(" pts"), 0, 0)
+                .trimmed();
+    return {};
+}
+
+// Where a word first stands in a PDF file, in points from the sheet's top left corner; an
+// empty point when it is not there.
+inline QPointF pdfWordPosition(const QString& pdf, const QString& word) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QRegularExpression box(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>") +
+                                 QRegularExpression::escape(word) + QStringLiteral("</word>"));
+    const auto m = box.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QPointF();
 }
 
 // Deletes the preview windows left open. Deleting one also deletes its own top-level

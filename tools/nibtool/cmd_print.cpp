@@ -55,19 +55,20 @@ std::optional<std::array<double, 4>> parseMargins(const std::string& text) {
 }
 
 int runPrint(const Args& args) {
-    const char* usage =
-        "usage: nibtool print [--settings nib.ini] [--landscape] [--margins T,B,L,R] "
-        "[--password-file F] IN OUT.pdf";
+    const char* usage = "usage: nibtool print [--settings nib.ini] [--landscape | --portrait] "
+                        "[--margins T,B,L,R] [--password-file F] IN OUT.pdf";
     QString settings;
     const DocumentArgs a = parseDocumentArgs(args);
-    bool landscape = false;
+    std::optional<QPageLayout::Orientation> orientation;
     std::optional<std::array<double, 4>> margins;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < a.operands.size(); ++i) {
         if (a.operands[i] == "--settings" && i + 1 < a.operands.size()) {
             settings = QString::fromStdString(a.operands[++i]);
         } else if (a.operands[i] == "--landscape") {
-            landscape = true;
+            orientation = QPageLayout::Landscape;
+        } else if (a.operands[i] == "--portrait") {
+            orientation = QPageLayout::Portrait;
         } else if (a.operands[i] == "--margins" && i + 1 < a.operands.size()) {
             margins = parseMargins(a.operands[++i]);
             if (!margins) return fail("--margins takes four lengths in millimetres: T,B,L,R");
@@ -89,8 +90,14 @@ int runPrint(const Args& args) {
     nib::TRichPrinter engine(nullptr, &printer);
     engine.ShowProgress = false;
     setUpAsTheEditor(engine, settings);
-    if (landscape) engine.setOrientation(QPageLayout::Landscape);
+    // What is given here wins over the document's own page set-up, as the user's choice
+    // does in the editor; the document gives the rest.
+    if (orientation) {
+        engine.setOrientation(*orientation);
+        engine.UserPageChoices |= nib::pcOrientation;
+    }
     if (margins) {
+        engine.UserPageChoices |= nib::pcMargins;
         engine.setMarginTop((*margins)[0]);
         engine.setMarginBottom((*margins)[1]);
         engine.setMarginLeft((*margins)[2]);
@@ -104,12 +111,16 @@ int runPrint(const Args& args) {
 }
 
 const CommandRegistrar registrar({"print",
-                                  "  nibtool print [--settings nib.ini] [--landscape]\n"
+                                  "  nibtool print [--settings nib.ini] [--landscape | "
+                                  "--portrait]\n"
                                   "                [--margins T,B,L,R] [--password-file F]\n"
                                   "                IN OUT.pdf\n"
                                   "                                   print a document to PDF "
                                   "as the editor prints it\n"
-                                  "                                   (margins in millimetres)\n",
+                                  "                                   (margins in millimetres; "
+                                  "the document's own\n"
+                                  "                                   page set-up where none "
+                                  "is given)\n",
                                   runPrint});
 
 } // namespace
