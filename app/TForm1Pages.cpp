@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QStackedLayout>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
@@ -72,6 +73,7 @@ void TForm1::showLoadedPage(TRichEdit98& editor, const SelectionState& state) {
     sbarPanels[0]->setText(QStringLiteral("L: 1"));
     sbarPanels[1]->setText(QStringLiteral("C: 1"));
     sbarPanels[2]->setText(state.counts);
+    showZoom(&editor);
     sbar->update();
     rruler1->show();
     rruler1->setIndents(rruler1->firstIndent(), rruler1->leftIndent(), state.rulerRight);
@@ -87,10 +89,19 @@ void TForm1::AttachEditorEvents(TRichEdit98& editor) {
     connect(e, &TRichEdit98::linesLaidOut, this, [this, e] {
         if (e == activeEditor()) guarded([this, e] { EditorSelectionChange(e); });
     });
+    connect(e, &TRichEdit98::zoomChanged, this, [this, e] {
+        if (e == activeEditor()) showZoom(e);
+    });
     connect(e, &TRichEdit98::urlClick, this,
             [this](const QString& link) { guarded([&] { EditorURLClick(link); }); });
     e->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& pos) {
+        // A click outside the selection first puts the caret where it was made, so that the
+        // menu acts there (in a table, on the cell clicked).
+        const QTextCursor at = e->cursorForPosition(pos);
+        const QTextCursor selection = e->textCursor();
+        if (at.position() < selection.selectionStart() || at.position() > selection.selectionEnd())
+            e->setTextCursor(at);
         spellingMenuFor(*e, pos);
         PopupMenu1->exec(e->mapToGlobal(pos));
     });
@@ -151,6 +162,7 @@ void TForm1::EditorSelectionChange(TRichEdit98* editor) {
     sbarPanels[0]->setText(s.line);
     sbarPanels[1]->setText(s.column);
     sbarPanels[2]->setText(s.counts);
+    showZoom(editor);
     sbar->update();
 }
 
@@ -178,6 +190,7 @@ void TForm1::UpdateCommandStates() {
             a->setEnabled(false);
         for (int i = 0; i < 3; ++i) // line, column, counts
             sbarPanels[i]->clear();
+        showZoom(nullptr);
         rruler1->hide();
     }
     Panel1->setVisible(!any);
