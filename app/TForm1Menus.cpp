@@ -100,7 +100,7 @@ void TForm1::buildMenus() {
 
     Edition1 = addMenu(bar, QStringLiteral("&Edition"), &TForm1::Edition1Click);
     dfaire1 = addCommand(Edition1, "&Défaire", &TForm1::dfaire1Click, key(Qt::CTRL | Qt::Key_Z));
-    Refaire1 = addCommand(Edition1, "&Refaire", &TForm1::Refaire1Click, key(Qt::CTRL | Qt::Key_Y));
+    Refaire1 = addCommand(Edition1, "&Refaire", &TForm1::Refaire1Click);
     Refaire1->setShortcuts({key(Qt::CTRL | Qt::Key_Y), key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     Edition1->addSeparator();
     Couper1 = addCommand(Edition1, "&Couper", &TForm1::Couper1Click, key(Qt::CTRL | Qt::Key_X));
@@ -134,8 +134,7 @@ void TForm1::buildMenus() {
     Haut1 = addCommand(Onglets1, "Haut", &TForm1::Haut1Click);
     Bas1 = addCommand(Onglets1, "Bas", &TForm1::Bas1Click);
     Zoom1 = addMenu(Options1, QStringLiteral("&Zoom"));
-    ZoomAvant1 =
-        addCommand(Zoom1, "Zoom &avant", &TForm1::ZoomAvant1Click, key(Qt::CTRL | Qt::Key_Plus));
+    ZoomAvant1 = addCommand(Zoom1, "Zoom &avant", &TForm1::ZoomAvant1Click);
     ZoomArriere1 = addCommand(Zoom1, "Zoom a&rrière", &TForm1::ZoomArriere1Click,
                               key(Qt::CTRL | Qt::Key_Minus));
     ZoomNormal1 =
@@ -153,7 +152,7 @@ void TForm1::buildMenus() {
     Format1 = addMenu(bar, QStringLiteral("Fo&rmat"), &TForm1::Format1Click);
     Police1 = addCommand(Format1, "&Police", &TForm1::Police1Click);
     // The style buttons' shortcuts live here, so that they work with the toolbars hidden.
-    Gras1 = addCommand(Format1, "&Gras", &TForm1::Gras1Click, key(Qt::CTRL | Qt::Key_G));
+    Gras1 = addCommand(Format1, "&Gras", &TForm1::Gras1Click);
     Gras1->setShortcuts({key(Qt::CTRL | Qt::Key_G), key(Qt::CTRL | Qt::Key_B)});
     Italique1 =
         addCommand(Format1, "&Italique", &TForm1::Italique1Click, key(Qt::CTRL | Qt::Key_I));

@@ -1,6 +1,7 @@
 // Document pages, the active document and the status display.
 #include "app/TForm1.h"
 
+#include "editing/TableCommands.h"
 #include "editing/Trruler.h"
 #include "platform/HandlerGuard.h"
 #include "platform/UpDown.h"
@@ -99,9 +100,7 @@ void TForm1::AttachEditorEvents(TRichEdit98& editor) {
         // A click outside the selection first puts the caret where it was made, so that the
         // menu acts there (in a table, on the cell clicked).
         const QTextCursor at = e->cursorForPosition(pos);
-        const QTextCursor selection = e->textCursor();
-        if (at.position() < selection.selectionStart() || at.position() > selection.selectionEnd())
-            e->setTextCursor(at);
+        if (!selectionHolds(e->textCursor(), at.position())) e->setTextCursor(at);
         spellingMenuFor(*e, pos);
         PopupMenu1->exec(e->mapToGlobal(pos));
     });

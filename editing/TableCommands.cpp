@@ -114,6 +114,17 @@ bool tableCommandApplies(const TRichEdit98& editor, TableCommand command) {
     }
 }
 
+bool selectionHolds(const QTextCursor& selection, int position) {
+    int row = 0, rows = 0, column = 0, columns = 0;
+    selection.selectedTableCells(&row, &rows, &column, &columns);
+    if (rows > 0 && columns > 0) {
+        const QTextTableCell cell = selection.currentTable()->cellAt(position);
+        return cell.isValid() && cell.row() >= row && cell.row() < row + rows &&
+               cell.column() >= column && cell.column() < column + columns;
+    }
+    return position >= selection.selectionStart() && position <= selection.selectionEnd();
+}
+
 void runTableCommand(TRichEdit98& editor, TableCommand command) {
     if (!tableCommandApplies(editor, command)) return;
     QTextCursor cursor = editor.textCursor();

@@ -14,7 +14,7 @@ QSpinBox* countBox(int value, int maximum, QWidget* parent) {
     auto* box = new QSpinBox(parent);
     box->setRange(1, maximum);
     box->setValue(value);
-    box->setMinimumWidth(70);
+    box->setMinimumWidth(140); // with the labels, room for the whole title
     return box;
 }
 
@@ -42,7 +42,6 @@ TableSizeDialog::TableSizeDialog(const TableSize& initial, QWidget* parent)
     column->addLayout(buttons);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    setMinimumWidth(260); // room for the whole title
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     rows->setFocus();
     rows->selectAll();

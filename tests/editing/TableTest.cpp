@@ -193,6 +193,20 @@ TEST_F(TableTest, MergeAndSplitAreOneStepEachAndDeletingTheLastRowDeletesTheTabl
     EXPECT_TRUE(editor().toPlainText().startsWith(QStringLiteral("avant")));
 }
 
+// A right click in the selected cells keeps them selected for "Fusionner les cellules".
+TEST_F(TableTest, SelectionHoldsTheWholeOfItsCells) {
+    QTextTable& t = table(3, 3);
+    selectCells(t, 0, 0, 1, 1);
+    const QTextCursor cells = editor().textCursor();
+    EXPECT_TRUE(selectionHolds(cells, t.cellAt(1, 1).lastCursorPosition().position()));
+    EXPECT_TRUE(selectionHolds(cells, t.cellAt(0, 1).lastCursorPosition().position()));
+    EXPECT_FALSE(selectionHolds(cells, t.cellAt(0, 2).firstCursorPosition().position()));
+    EXPECT_FALSE(selectionHolds(cells, t.cellAt(2, 0).firstCursorPosition().position()));
+    editor().select(1, 2); // "va" of "avant"
+    EXPECT_TRUE(selectionHolds(editor().textCursor(), 2));
+    EXPECT_FALSE(selectionHolds(editor().textCursor(), 4));
+}
+
 TEST_F(TableTest, TabGoesFromCellToCellAndAddsARowAtTheEnd) {
     QTextTable& t = table(2, 3);
     selectCells(t, 0, 1, 0, 2);
