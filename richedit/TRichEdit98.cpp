@@ -239,7 +239,7 @@ bool TRichEdit98::wordWrap() const {
 
 void TRichEdit98::setWordWrap(bool on) {
     setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    showHorizontalScrollBar();
     lines_->invalidateAll();
 }
 

@@ -145,6 +145,9 @@ protected:
 
 private:
     void onCursorMoved();
+    // Wrapped text needs no horizontal scroll bar, unless zoomed in: what has a width of its
+    // own (a table, a picture) may then reach past the window.
+    void showHorizontalScrollBar();
     void applyToWord(QTextCursor& cursor) const;
 
     StreamFormat outputFormat_ = StreamFormat::Rtf;

@@ -23,9 +23,15 @@ void TRichEdit98::setZoom(int percent) {
     // Laying the text out again is no edit: no undo step, no change of the modified flag.
     doc->markContentsDirty(0, doc->characterCount());
     lines_->invalidateAll();
+    showHorizontalScrollBar();
     ensureCursorVisible();
     viewport()->update();
     emit zoomChanged(zoom_);
+}
+
+void TRichEdit98::showHorizontalScrollBar() {
+    setHorizontalScrollBarPolicy(wordWrap() && zoom_ <= kZoomNormal ? Qt::ScrollBarAlwaysOff
+                                                                    : Qt::ScrollBarAsNeeded);
 }
 
 void TRichEdit98::wheelEvent(QWheelEvent* e) {

@@ -85,6 +85,8 @@ TEST_F(DisplayTest, CommandsStepTheActivePagesZoomShownInTheStatusBar) {
         f().ZoomAvant1->trigger();
     EXPECT_EQ(editor().zoom(), kZoomMax);
     EXPECT_GT(firstBlockHeight(), actual * 3);
+    // Zoomed in, what has a width of its own may reach past the window: it can be scrolled to.
+    EXPECT_EQ(editor().horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     for (int i = 0; i < 30; ++i)
         f().ZoomArriere1->trigger();
     EXPECT_EQ(editor().zoom(), kZoomMin);
@@ -92,6 +94,7 @@ TEST_F(DisplayTest, CommandsStepTheActivePagesZoomShownInTheStatusBar) {
     f().ZoomNormal1->trigger();
     EXPECT_EQ(editor().zoom(), 100);
     EXPECT_DOUBLE_EQ(firstBlockHeight(), actual);
+    EXPECT_EQ(editor().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     EXPECT_EQ(f().ZoomAvant1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
     EXPECT_EQ(f().ZoomArriere1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
