@@ -77,10 +77,6 @@ void TForm1::buildCentralArea() {
     panelFont.setBold(true);
     Panel1->setFont(panelFont);
     Panel1->setAutoFillBackground(true);
-    QPalette panelColours = Panel1->palette();
-    panelColours.setColor(QPalette::Window, QColor(231, 222, 207));
-    panelColours.setColor(QPalette::WindowText, QColor(192, 192, 192));
-    Panel1->setPalette(panelColours);
     stack->addWidget(Panel1);
     column->addWidget(stackHolder, 1);
 
@@ -104,10 +100,10 @@ void TForm1::FormCreate() {
             if (QWidget* w = bar->widgetForAction(a)) w->setToolTipDuration(10000);
 
     LoadFontNames();
+    applyDesktopPalette();
     UpdateCommandStates();
     FileCorrupt = false;
     Quitter1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    Refaire1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
     resize(900, 650);
     if (const QScreen* screen = QApplication::primaryScreen())

@@ -5,6 +5,7 @@
 
 #include "dialogs/UserSettings.h"
 #include "formats/DocumentForm.h"
+#include "platform/Prompter.h"
 #include "workspace/EditorSetup.h"
 
 #include <QMainWindow>
@@ -57,6 +58,7 @@ public:
     QToolBar* ToolBar3 = nullptr; // side, right
     QStatusBar* sbar = nullptr;
     QLabel* sbarPanels[4] = {};
+    QLabel* sbarZoom = nullptr; // the active page's display zoom, at the right end
     QComboBox* fontname = nullptr;
     QLineEdit* FontSize = nullptr;
     UpDown* UpDown1 = nullptr;
@@ -68,6 +70,7 @@ public:
     QMenu* Chercher1 = nullptr;
     QMenu* Options1 = nullptr;
     QMenu* Onglets1 = nullptr;
+    QMenu* Zoom1 = nullptr;
     QMenu* Format1 = nullptr;
     QMenu* align = nullptr;
     QMenu* Aide = nullptr;
@@ -85,14 +88,21 @@ public:
     QAction *Chercher2{}, *Suivant1{}, *Remplacer1{};
     // "&Options"
     QAction *Barredtat1{}, *tbars{}, *Omulti{}, *Haut1{}, *Bas1{}, *Prfrences1{};
+    QAction *ZoomAvant1{}, *ZoomArriere1{}, *ZoomNormal1{};
     // "Fo&rmat"
-    QAction *Police1{}, *Gauche1{}, *Droite1{}, *Centr1{}, *Puces1{}, *Caractres1{};
+    QAction *Police1{}, *Gras1{}, *Italique1{}, *Souligne1{}, *Gauche1{}, *Droite1{}, *Centr1{},
+        *Puces1{}, *Caractres1{};
     // "&?"
     QAction *Aide1{}, *Infos1{};
     // Context menu
     QAction *Couper2{}, *Copier2{}, *Coller2{}, *CollerTexte2{}, *Fermer1{}, *Dtacher1{},
         *Insrerfichier1{}, *Insrerobjet1{}, *Liens1{}, *AutoURL1{}, *Mots1{}, *Surligner2{},
         *Indice1{}, *Exposant1{}, *DateHeure2{}, *Majuscule2{}, *Minuscule2{}, *Capitalise2{};
+    // Tables: "Insérer un tableau" in "Fo&rmat" and the context menu, and the context
+    // menu's commands on the caret's table (shown only there, after their separator).
+    QAction *InsrerTableau1{}, *InsrerTableau2{}, *TableauSep1{}, *LigneDessus1{}, *LigneDessous1{},
+        *ColonneGauche1{}, *ColonneDroite1{}, *SupprimerLigne1{}, *SupprimerColonne1{},
+        *Fusionner1{}, *Scinder1{};
     // Tray menu
     QAction* AfficherNib1{};
 
@@ -201,6 +211,10 @@ public:
     void fontnameChange();
     void FontSizeChange();
     void Police1Click();
+    // "&Gras", "&Italique", "&Souligné": the style buttons, from the menu and the keyboard.
+    void Gras1Click();
+    void Italique1Click();
+    void Souligne1Click();
     void Format1Click();
     void alignClick();
     void Gauche1Click();
@@ -244,6 +258,31 @@ public:
     void Haut1Click();
     void Bas1Click();
     void Caractres1Click();
+
+    // ---- Tables (TForm1Tables.cpp) ---------------------------------------------
+    void InsrerTableau1Click();
+    void LigneDessus1Click();
+    void LigneDessous1Click();
+    void ColonneGauche1Click();
+    void ColonneDroite1Click();
+    void SupprimerLigne1Click();
+    void SupprimerColonne1Click();
+    void Fusionner1Click();
+    void Scinder1Click();
+    // Shows the table commands when the caret is in a table, enabled where they apply.
+    void tableMenuPopup();
+    TableSize lastTableSize;
+
+    // ---- Display: zoom and the desktop's palette (TForm1Display.cpp) ------------
+    void ZoomAvant1Click();
+    void ZoomArriere1Click();
+    void ZoomNormal1Click();
+    // The status bar and the ruler show the given page's zoom.
+    void showZoom(const TRichEdit98* editor);
+    // The chrome (status bar, empty-workspace panel, toolbar icons) in the desktop's light
+    // or dark palette; the pages keep their documents' colours whatever it is.
+    void applyDesktopPalette();
+    static constexpr const char* kIconProperty = "nibIcon";
 
     // ---- Printing ---------------------------------------------------------------
     // The print engine as the form sets it up; the settings file and the preferences

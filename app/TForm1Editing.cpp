@@ -205,6 +205,17 @@ void TForm1::Police1Click() {
 
 // ---- Paragraph formatting and the ruler -----------------------------------------
 
+// The button shows the selection's state: pressing it gives the other one.
+void TForm1::Gras1Click() {
+    boldbutton->trigger();
+}
+void TForm1::Italique1Click() {
+    italicbutton->trigger();
+}
+void TForm1::Souligne1Click() {
+    underlinebutton->trigger();
+}
+
 void TForm1::Format1Click() {
     if (const TRichEdit98* e = activeEditor())
         Puces1->setChecked(e->paraFormat().numbering == PFN_BULLET);
@@ -450,6 +461,7 @@ void TForm1::PopupMenu1Popup() {
     Coller2->setEnabled(clipboardPasteable());
     CollerTexte2->setEnabled(QApplication::clipboard()->mimeData() &&
                              QApplication::clipboard()->mimeData()->hasText());
+    tableMenuPopup();
 }
 
 void TForm1::Insrerobjet1Click() {

@@ -2,6 +2,7 @@
 // captions, shortcuts and hints users see.
 #include "app/TForm1.h"
 
+#include "app/ThemeIcons.h"
 #include "platform/HandlerGuard.h"
 #include "platform/UpDown.h"
 
@@ -18,10 +19,6 @@
 namespace nib {
 
 namespace {
-
-QIcon nibIcon(const QString& name) {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
-}
 
 QActionGroup*
 exclusive(QObject* owner, std::initializer_list<QAction*> actions,
@@ -53,7 +50,9 @@ QAction* TForm1::addCommand(QWidget* where, const QString& caption, Handler hand
 QAction* TForm1::addButton(QToolBar* bar, const QString& icon, const QString& hint, Handler handler,
                            bool checkable) {
     QAction* a = addCommand(bar, hint, handler);
-    a->setIcon(nibIcon(icon));
+    // The icon is drawn again when the desktop's palette changes.
+    a->setProperty(kIconProperty, icon);
+    a->setIcon(themedIcon(icon, isDarkPalette(palette())));
     a->setToolTip(hint);
     a->setCheckable(checkable);
     return a;
@@ -79,8 +78,8 @@ void TForm1::buildMenus() {
     Ouvrir1 = addCommand(Fichier1, "&Ouvrir", &TForm1::Ouvrir1Click, key(Qt::CTRL | Qt::Key_O));
     Rouvrir1 = addMenu(Fichier1, QStringLiteral("&Réouvrir"));
     Fichier1->addSeparator();
-    Importer1 = addCommand(Fichier1, "Importer", &TForm1::Importer1Click);
-    Exporter1 = addCommand(Fichier1, "Exporter", &TForm1::Exporter1Click);
+    Importer1 = addCommand(Fichier1, "I&mporter", &TForm1::Importer1Click);
+    Exporter1 = addCommand(Fichier1, "E&xporter", &TForm1::Exporter1Click);
     Fichier1->addSeparator();
     Close1 = addCommand(Fichier1, "&Fermer", &TForm1::Close1Click, key(Qt::CTRL | Qt::Key_E));
     FermerTout1 = addCommand(Fichier1, "&Tout Fermer", &TForm1::FermerTout1Click);
@@ -90,8 +89,8 @@ void TForm1::buildMenus() {
     saveas = addCommand(Fichier1, "Enre&gistrer sous", &TForm1::saveasClick, key(Qt::Key_F12));
     ToutEnregistrer1 = addCommand(Fichier1, "Tout Enregi&strer", &TForm1::ToutEnregistrer1Click);
     Fichier1->addSeparator();
-    Prvisualiser1 = addCommand(Fichier1, "Prévisualiser", &TForm1::Prvisualiser1Click);
-    Miseenpage1 = addCommand(Fichier1, "Mise en page", &TForm1::Miseenpage1Click);
+    Prvisualiser1 = addCommand(Fichier1, "&Prévisualiser", &TForm1::Prvisualiser1Click);
+    Miseenpage1 = addCommand(Fichier1, "Mise en p&age", &TForm1::Miseenpage1Click);
     Imprimer1 =
         addCommand(Fichier1, "&Imprimer", &TForm1::Imprimer1Click, key(Qt::CTRL | Qt::Key_P));
     Fichier1->addSeparator();
@@ -102,6 +101,7 @@ void TForm1::buildMenus() {
     Edition1 = addMenu(bar, QStringLiteral("&Edition"), &TForm1::Edition1Click);
     dfaire1 = addCommand(Edition1, "&Défaire", &TForm1::dfaire1Click, key(Qt::CTRL | Qt::Key_Z));
     Refaire1 = addCommand(Edition1, "&Refaire", &TForm1::Refaire1Click);
+    Refaire1->setShortcuts({key(Qt::CTRL | Qt::Key_Y), key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     Edition1->addSeparator();
     Couper1 = addCommand(Edition1, "&Couper", &TForm1::Couper1Click, key(Qt::CTRL | Qt::Key_X));
     Copier1 = addCommand(Edition1, "Co&pier", &TForm1::Copier1Click, key(Qt::CTRL | Qt::Key_C));
@@ -111,7 +111,8 @@ void TForm1::buildMenus() {
     Supprimer1 = addCommand(Edition1, "S&upprimer", &TForm1::Supprimer1Click,
                             key(Qt::CTRL | Qt::Key_Delete));
     Edition1->addSeparator();
-    ToutSlectionner1 = addCommand(Edition1, "&Tout Sélectionner", &TForm1::ToutSlectionner1Click);
+    ToutSlectionner1 = addCommand(Edition1, "&Tout Sélectionner", &TForm1::ToutSlectionner1Click,
+                                  key(Qt::CTRL | Qt::Key_A));
     Edition1->addSeparator();
     wwrap = addCommand(Edition1, "Retour à la ligne", &TForm1::wwrapClick);
     wwrap->setCheckable(true);
@@ -132,6 +133,14 @@ void TForm1::buildMenus() {
     Onglets1->addSeparator();
     Haut1 = addCommand(Onglets1, "Haut", &TForm1::Haut1Click);
     Bas1 = addCommand(Onglets1, "Bas", &TForm1::Bas1Click);
+    Zoom1 = addMenu(Options1, QStringLiteral("&Zoom"));
+    ZoomAvant1 = addCommand(Zoom1, "Zoom &avant", &TForm1::ZoomAvant1Click);
+    ZoomArriere1 = addCommand(Zoom1, "Zoom a&rrière", &TForm1::ZoomArriere1Click,
+                              key(Qt::CTRL | Qt::Key_Minus));
+    ZoomNormal1 =
+        addCommand(Zoom1, "&Taille réelle", &TForm1::ZoomNormal1Click, key(Qt::CTRL | Qt::Key_0));
+    // Ctrl and "=" too: the key that carries "+" without Shift on many keyboards.
+    ZoomAvant1->setShortcuts({key(Qt::CTRL | Qt::Key_Plus), key(Qt::CTRL | Qt::Key_Equal)});
     Options1->addSeparator();
     Prfrences1 = addCommand(Options1, "&Préférences", &TForm1::Prfrences1Click);
     for (QAction* a : {Barredtat1, tbars, Omulti})
@@ -142,13 +151,22 @@ void TForm1::buildMenus() {
 
     Format1 = addMenu(bar, QStringLiteral("Fo&rmat"), &TForm1::Format1Click);
     Police1 = addCommand(Format1, "&Police", &TForm1::Police1Click);
+    // The style buttons' shortcuts live here, so that they work with the toolbars hidden.
+    Gras1 = addCommand(Format1, "&Gras", &TForm1::Gras1Click);
+    Gras1->setShortcuts({key(Qt::CTRL | Qt::Key_G), key(Qt::CTRL | Qt::Key_B)});
+    Italique1 =
+        addCommand(Format1, "&Italique", &TForm1::Italique1Click, key(Qt::CTRL | Qt::Key_I));
+    Souligne1 =
+        addCommand(Format1, "&Souligné", &TForm1::Souligne1Click, key(Qt::CTRL | Qt::Key_U));
     align = addMenu(Format1, QStringLiteral("&Alignement"), &TForm1::alignClick);
-    Gauche1 = addCommand(align, "Gauche", &TForm1::Gauche1Click);
+    // Only left has its habitual key: Ctrl+E closes and Ctrl+R replaces.
+    Gauche1 = addCommand(align, "Gauche", &TForm1::Gauche1Click, key(Qt::CTRL | Qt::Key_L));
     Droite1 = addCommand(align, "Droite", &TForm1::Droite1Click);
     Centr1 = addCommand(align, "Centré", &TForm1::Centr1Click);
     exclusive(this, {Gauche1, Droite1, Centr1});
     Puces1 = addCommand(Format1, "&Puces", &TForm1::Puces1Click);
     Puces1->setCheckable(true);
+    InsrerTableau1 = addCommand(Format1, "Insérer un &tableau", &TForm1::InsrerTableau1Click);
     Format1->addSeparator();
     Caractres1 = addCommand(Format1, "&Caractères", &TForm1::Caractres1Click);
 
@@ -168,6 +186,21 @@ void TForm1::buildMenus() {
     PopupMenu1->addSeparator();
     Insrerfichier1 = addCommand(PopupMenu1, "Insérer fichier", &TForm1::Insrerfichier1Click);
     Insrerobjet1 = addCommand(PopupMenu1, "Insérer objet", &TForm1::Insrerobjet1Click);
+    InsrerTableau2 = addCommand(PopupMenu1, "Insérer un tableau", &TForm1::InsrerTableau1Click);
+    TableauSep1 = PopupMenu1->addSeparator();
+    LigneDessus1 =
+        addCommand(PopupMenu1, "Insérer une ligne au-dessus", &TForm1::LigneDessus1Click);
+    LigneDessous1 =
+        addCommand(PopupMenu1, "Insérer une ligne au-dessous", &TForm1::LigneDessous1Click);
+    ColonneGauche1 =
+        addCommand(PopupMenu1, "Insérer une colonne à gauche", &TForm1::ColonneGauche1Click);
+    ColonneDroite1 =
+        addCommand(PopupMenu1, "Insérer une colonne à droite", &TForm1::ColonneDroite1Click);
+    SupprimerLigne1 = addCommand(PopupMenu1, "Supprimer la ligne", &TForm1::SupprimerLigne1Click);
+    SupprimerColonne1 =
+        addCommand(PopupMenu1, "Supprimer la colonne", &TForm1::SupprimerColonne1Click);
+    Fusionner1 = addCommand(PopupMenu1, "Fusionner les cellules", &TForm1::Fusionner1Click);
+    Scinder1 = addCommand(PopupMenu1, "Scinder la cellule", &TForm1::Scinder1Click);
     PopupMenu1->addSeparator();
     Liens1 = addCommand(PopupMenu1, "Liens", &TForm1::Liens1Click);
     AutoURL1 = addCommand(PopupMenu1, "AutoURL", &TForm1::AutoURL1Click);
@@ -263,7 +296,6 @@ void TForm1::buildToolbars() {
 void TForm1::buildStatusBar() {
     sbar = statusBar();
     sbar->setSizeGripEnabled(true);
-    sbar->setStyleSheet(QStringLiteral("QStatusBar { background: rgb(223, 219, 208); }"));
     const int widths[4] = {70, 70, 120, 50};
     for (int i = 0; i < 4; ++i) {
         sbarPanels[i] = new QLabel(sbar);
@@ -272,6 +304,11 @@ void TForm1::buildStatusBar() {
         if (i < 3) sbarPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         sbar->addWidget(sbarPanels[i]);
     }
+    sbarZoom = new QLabel(sbar);
+    sbarZoom->setAlignment(Qt::AlignCenter);
+    sbarZoom->setMinimumWidth(60);
+    sbarZoom->setToolTip(QStringLiteral("Zoom (Ctrl+molette)"));
+    sbar->addPermanentWidget(sbarZoom);
 }
 
 } // namespace nib

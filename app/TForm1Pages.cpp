@@ -1,6 +1,7 @@
 // Document pages, the active document and the status display.
 #include "app/TForm1.h"
 
+#include "editing/TableCommands.h"
 #include "editing/Trruler.h"
 #include "platform/HandlerGuard.h"
 #include "platform/UpDown.h"
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QStackedLayout>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
@@ -75,6 +77,7 @@ void TForm1::showLoadedPage(TRichEdit98& editor) {
     sbarPanels[0]->setText(QStringLiteral("L: 1"));
     sbarPanels[1]->setText(QStringLiteral("C: 1"));
     sbarPanels[2]->setText(state.counts);
+    showZoom(&editor);
     sbar->update();
     rruler1->show();
     rruler1->setIndents(rruler1->firstIndent(), rruler1->leftIndent(), state.rulerRight);
@@ -90,10 +93,17 @@ void TForm1::AttachEditorEvents(TRichEdit98& editor) {
     connect(e, &TRichEdit98::linesLaidOut, this, [this, e] {
         if (e == activeEditor()) guarded([this, e] { EditorSelectionChange(e); });
     });
+    connect(e, &TRichEdit98::zoomChanged, this, [this, e] {
+        if (e == activeEditor()) showZoom(e);
+    });
     connect(e, &TRichEdit98::urlClick, this,
             [this](const QString& link) { guarded([&] { EditorURLClick(link); }); });
     e->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& pos) {
+        // A click outside the selection first puts the caret where it was made, so that the
+        // menu acts there (in a table, on the cell clicked).
+        const QTextCursor at = e->cursorForPosition(pos);
+        if (!selectionHolds(e->textCursor(), at.position())) e->setTextCursor(at);
         spellingMenuFor(*e, pos);
         PopupMenu1->exec(e->mapToGlobal(pos));
     });
@@ -154,6 +164,7 @@ void TForm1::EditorSelectionChange(TRichEdit98* editor) {
     sbarPanels[0]->setText(s.line);
     sbarPanels[1]->setText(s.column);
     sbarPanels[2]->setText(s.counts);
+    showZoom(editor);
     sbar->update();
 }
 
@@ -181,6 +192,7 @@ void TForm1::UpdateCommandStates() {
             a->setEnabled(false);
         for (int i = 0; i < 3; ++i) // line, column, counts
             sbarPanels[i]->clear();
+        showZoom(nullptr);
         rruler1->hide();
     }
     Panel1->setVisible(!any);

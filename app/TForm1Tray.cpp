@@ -69,6 +69,8 @@ void TForm1::WMQueryEndSession() {
 
 void TForm1::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::PaletteChange)
+        applyDesktopPalette();
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) focusActivePage();
     if (e->type() != QEvent::WindowStateChange || !isMinimized() || !settings.tray ||
         !QSystemTrayIcon::isSystemTrayAvailable())

@@ -5,6 +5,7 @@
 #include "dialogs/ColorGrid.h"
 #include "platform/Prompter.h"
 #include "platform/UpDown.h"
+#include "richedit/PageColors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,7 +167,8 @@ void Tprefs::setSampleColors(const QColor& text, const QColor& back) {
 void Tprefs::paintSample() {
     QPalette p = Edit1->palette();
     p.setColor(QPalette::Text, textColor_);
-    p.setColor(QPalette::Base, backColor_.isValid() ? backColor_ : palette().color(QPalette::Base));
+    // The sample shows the page new documents get, whatever the desktop's palette.
+    p.setColor(QPalette::Base, backColor_.isValid() ? backColor_ : pageBaseColor());
     Edit1->setPalette(p);
 }
 

@@ -1,8 +1,5 @@
 #include "dialogs/UserSettings.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-
 namespace nib {
 
 QFont UserSettings::sampleFont() const {
@@ -14,21 +11,19 @@ QFont UserSettings::sampleFont() const {
 QColor colorFromProfile(int value) {
     if (value == kSystemWindowColour) return QColor();
     if (value < 0) {
-        // Other system colours: the nearest role of the desktop's palette.
-        const QPalette palette = QGuiApplication::palette();
+        // Other system colours: their classic light values, never the desktop's current
+        // theme, since they colour documents and end up in saved files.
         switch (value & 0xFF) {
-        case 8: // window text
-            return palette.color(QPalette::Text);
-        case 15: // button face
-            return palette.color(QPalette::Button);
+        case 8:  // window text
         case 18: // button text
-            return palette.color(QPalette::ButtonText);
+            return QColor(0, 0, 0);
+        case 15: // button face
+            return QColor(240, 240, 240);
         case 13: // highlight
-            return palette.color(QPalette::Highlight);
+            return QColor(0, 120, 215);
         case 14: // highlighted text
-            return palette.color(QPalette::HighlightedText);
         default:
-            return palette.color(QPalette::Base);
+            return QColor(255, 255, 255);
         }
     }
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);

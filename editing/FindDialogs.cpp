@@ -46,15 +46,15 @@ TFindDialog::TFindDialog(QWidget* parent, bool withDirection) : QDialog(parent) 
     auto* buttons = new QVBoxLayout;
     findButton_ = new QPushButton(QStringLiteral("&Suivant"), this);
     findButton_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    cancelButton_ = new QPushButton(QStringLiteral("Annuler"), this);
     buttons->addWidget(findButton_);
-    buttons->addWidget(cancel);
+    buttons->addWidget(cancelButton_);
     buttons->addStretch();
     grid->addLayout(buttons, 0, 2, 5, 1);
 
     searchButtons_ << findButton_;
     connect(findButton_, &QPushButton::clicked, this, &TFindDialog::find);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::hide);
     connect(findEdit_, &QLineEdit::textChanged, this, &TFindDialog::updateButtons);
     updateButtons();
 }
@@ -109,6 +109,11 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindDialog(parent, false) {
     connect(replaceAllButton_, &QPushButton::clicked, this, [this] { raiseReplace(true); });
     searchButtons_ << replaceButton_ << replaceAllButton_;
     updateButtons();
+    // Tab goes as the eye reads: both texts, the options, then the buttons from the top.
+    QWidget* const order[] = {findEdit_,   replaceEdit_,   wholeWord_,        matchCase_,
+                              findButton_, replaceButton_, replaceAllButton_, cancelButton_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 QString TReplaceDialog::replaceText() const {

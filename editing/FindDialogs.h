@@ -40,6 +40,7 @@ protected:
     QCheckBox* wholeWord_ = nullptr;
     QCheckBox* matchCase_ = nullptr;
     QPushButton* findButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     QRadioButton* up_ = nullptr;
     QRadioButton* down_ = nullptr;
     QList<QPushButton*> searchButtons_; // off while there is nothing to look for

@@ -1,10 +1,8 @@
 #include "editing/FormatCommands.h"
 
 #include "editing/FormatRules.h"
+#include "richedit/PageColors.h"
 #include "richedit/TRichEdit98.h"
-
-#include <QApplication>
-#include <QPalette>
 
 namespace nib {
 
@@ -23,7 +21,7 @@ void writePara(TRichEdit98& editor, ParaFormat p, unsigned mask) {
 } // namespace
 
 QColor windowTextColor() {
-    return QApplication::palette().color(QPalette::Text);
+    return pageTextColor();
 }
 
 QColor shownTextColor(const CharFormat& format) {

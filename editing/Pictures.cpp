@@ -7,12 +7,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextImageFormat>
-#include <QUrl>
-
-#include <algorithm>
 
 namespace nib {
 
@@ -38,13 +32,6 @@ QImage readRaster(const QString& path) {
     return reader.read();
 }
 
-QUrl unusedImageName(const QTextDocument& document) {
-    for (int n = 1;; ++n) {
-        const QUrl url(QStringLiteral("nib-picture:%1").arg(n));
-        if (!document.resource(QTextDocument::ImageResource, url).isValid()) return url;
-    }
-}
-
 } // namespace
 
 QString pictureFilter() {
@@ -64,28 +51,7 @@ QImage loadPicture(const QString& path) {
 }
 
 void insertPicture(TRichEdit98& editor, const QImage& picture) {
-    QTextDocument* document = editor.document();
-    const QUrl name = unusedImageName(*document);
-    document->addResource(QTextDocument::ImageResource, name, picture);
-
-    QTextImageFormat format;
-    format.setName(name.toString());
-    double width = picture.width();
-    double height = picture.height();
-    const double page =
-        document->textWidth() > 0 ? document->textWidth() - 2 * document->documentMargin() : 0;
-    if (page > 0 && width > page) {
-        height = height * page / width;
-        width = page;
-    }
-    format.setWidth(width);
-    format.setHeight(height);
-
-    QTextCursor cursor = editor.textCursor();
-    cursor.beginEditBlock();
-    cursor.insertImage(format);
-    cursor.endEditBlock();
-    editor.setTextCursor(cursor);
+    editor.insertPicture(picture);
 }
 
 } // namespace nib

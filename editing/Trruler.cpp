@@ -44,7 +44,13 @@ QSize Trruler::sizeHint() const {
 }
 
 double Trruler::pixelsPerPoint() const {
-    return logicalDpiX() / 72.0;
+    return logicalDpiX() / 72.0 * scale_;
+}
+
+void Trruler::setScale(double scale) {
+    if (scale <= 0 || scale == scale_) return;
+    scale_ = scale;
+    update();
 }
 
 int Trruler::pointsAt(double pixels) const {

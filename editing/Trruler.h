@@ -26,6 +26,8 @@ public:
     // Where a marker is drawn, in pixels from the ruler's left edge.
     int markerX(Marker marker) const;
     double pixelsPerPoint() const;
+    // The page's display zoom (1 = actual size): the scale follows the text it measures.
+    void setScale(double scale);
 
     QSize sizeHint() const override;
 
@@ -46,6 +48,7 @@ private:
     void drawScale(class QPainter& p) const;
 
     int first_ = 4, left_ = 0, right_ = 7;
+    double scale_ = 1.0;
     std::optional<Marker> dragged_;
     int pressFirst_ = 0, pressLeft_ = 0, pressRight_ = 0;
 };

@@ -41,6 +41,15 @@ struct FileDialogResult {
     int filterIndex = 1;
 };
 
+// The size of a new table, and the largest one offered (as many columns as other word
+// processors read).
+inline constexpr int kMaxTableRows = 999;
+inline constexpr int kMaxTableColumns = 63;
+struct TableSize {
+    int rows = 3;
+    int columns = 3;
+};
+
 struct FontChoice {
     QFont font;
     QColor color;
@@ -63,6 +72,8 @@ public:
     // The print dialog and the page setup dialog act on the printer they are given.
     virtual bool print(QPrinter& printer) = 0;
     virtual bool pageSetup(QPrinter& printer) = 0;
+    // "Insérer un tableau": rows and columns; nullopt when cancelled.
+    virtual std::optional<TableSize> tableSize(const TableSize& initial) = 0;
     virtual void beep() = 0;
 
     // The error box every handler's uncaught error ends in.

@@ -1,5 +1,6 @@
 // The real prompter: Qt's dialogs with French button texts.
 #include "platform/Prompter.h"
+#include "platform/TableSizeDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -144,6 +145,12 @@ public:
         QPageSetupDialog dialog(&printer, dialogParent());
         dialog.setWindowTitle(QStringLiteral("Mise en page"));
         return dialog.exec() == QDialog::Accepted;
+    }
+
+    std::optional<TableSize> tableSize(const TableSize& initial) override {
+        TableSizeDialog dialog(initial, dialogParent());
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.tableSize();
     }
 
     void beep() override { QApplication::beep(); }

@@ -2,16 +2,19 @@
 
 #include "richedit/FormatConversion.h"
 #include "richedit/PasteFilter.h"
+#include "richedit/Zoom.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextLayout>
 #include <QTextList>
 
@@ -50,7 +53,10 @@ TRichEdit98::TRichEdit98(QWidget* parent)
             });
 }
 
-TRichEdit98::~TRichEdit98() = default;
+TRichEdit98::~TRichEdit98() {
+    // The layout outlives this part of the editor: it must not keep measuring with the zoom.
+    if (zoomDevice_) document()->documentLayout()->setPaintDevice(nullptr);
+}
 
 bool TRichEdit98::modified() const {
     return document()->isModified();
@@ -233,14 +239,54 @@ bool TRichEdit98::wordWrap() const {
 
 void TRichEdit98::setWordWrap(bool on) {
     setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    showHorizontalScrollBar();
     lines_->invalidateAll();
 }
 
 void TRichEdit98::insertFromMimeData(const QMimeData* source) {
     if (!source) return;
     const std::unique_ptr<QMimeData> clean(pasteableCopy(*source));
+    if (clean->hasImage() && !clean->hasHtml() && !clean->hasText()) {
+        const QImage picture = withinPictureBudget(qvariant_cast<QImage>(clean->imageData()));
+        if (!picture.isNull()) insertPicture(picture);
+        return;
+    }
     QTextEdit::insertFromMimeData(clean.get());
+}
+
+QVariant TRichEdit98::loadResource(int type, const QUrl& name) {
+    // Never empty: the document would then read the name as a local file.
+    if (type == QTextDocument::ImageResource) return pastedPicture(name);
+    return QString();
+}
+
+void TRichEdit98::insertPicture(const QImage& picture) {
+    QTextDocument* doc = document();
+    QUrl name;
+    for (int n = 1; !name.isValid(); ++n) {
+        const QUrl candidate(QStringLiteral("nib-picture:%1").arg(n));
+        if (doc->resource(QTextDocument::ImageResource, candidate).value<QImage>().isNull())
+            name = candidate;
+    }
+    doc->addResource(QTextDocument::ImageResource, name, picture);
+
+    QTextImageFormat format;
+    format.setName(name.toString());
+    double width = picture.width();
+    double height = picture.height();
+    const double page = doc->textWidth() > 0 ? doc->textWidth() - 2 * doc->documentMargin() : 0;
+    if (page > 0 && width > page) {
+        height = height * page / width;
+        width = page;
+    }
+    format.setWidth(width);
+    format.setHeight(height);
+
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertImage(format);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
 }
 
 void TRichEdit98::pastePlainText() {

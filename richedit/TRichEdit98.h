@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QImage;
 class QPainter;
 class QPaintDevice;
 class QRectF;
@@ -21,6 +22,7 @@ namespace nib {
 enum class StreamFormat { Rtf, Text };
 
 class PrintLayout;
+class ZoomDevice;
 
 class TRichEdit98 : public QTextEdit {
     Q_OBJECT
@@ -30,6 +32,10 @@ public:
 
     // The clipboard's text at the selection, in the caret's format: one undo step.
     void pastePlainText();
+
+    // Replaces the selection with the picture (one undo step). A picture wider than the
+    // page is shown scaled down to the page's width; the resource keeps every pixel.
+    void insertPicture(const QImage& picture);
 
     // Modified flag of the document.
     bool modified() const;
@@ -73,6 +79,11 @@ public:
 
     bool wordWrap() const;
     void setWordWrap(bool on);
+
+    // Display zoom, in percent (kZoomMin..kZoomMax): scales what is drawn and nothing else.
+    // Ctrl and the mouse wheel step it.
+    int zoom() const { return zoom_; }
+    void setZoom(int percent);
 
     // Automatic link detection (display only).
     bool autoUrlDetect() const { return autoUrl_; }
@@ -118,17 +129,25 @@ signals:
     // The background layout reached lines counted before they were laid out: the
     // display-line count and line numbers read earlier may have changed.
     void linesLaidOut();
+    void zoomChanged(int percent);
 
 protected:
     // Every paste, of any kind, goes through the paste filter.
     void insertFromMimeData(const QMimeData* source) override;
+    // Pictures named by pasted HTML: only those the page carries itself, never a file.
+    QVariant loadResource(int type, const QUrl& name) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void onCursorMoved();
+    // Wrapped text needs no horizontal scroll bar, unless zoomed in: what has a width of its
+    // own (a table, a picture) may then reach past the window.
+    void showHorizontalScrollBar();
     void applyToWord(QTextCursor& cursor) const;
 
     StreamFormat outputFormat_ = StreamFormat::Rtf;
@@ -142,6 +161,9 @@ private:
     QString pressedLink_;
     std::unique_ptr<LineIndex> lines_;
     std::shared_ptr<PrintLayout> printLayout_;
+    int zoom_ = 100;
+    int wheelAngle_ = 0; // wheel turn not yet worth a zoom stop
+    std::unique_ptr<ZoomDevice> zoomDevice_;
 };
 
 } // namespace nib

@@ -1,5 +1,6 @@
 #include "workspace/EditorSetup.h"
 
+#include "richedit/PageColors.h"
 #include "richedit/TRichEdit98.h"
 
 #include <QPalette>
@@ -13,22 +14,31 @@ QFont EditorDefaults::defaultFont() {
     return f;
 }
 
+// Only the page's text and background are the editor's own: selection colours and the
+// frame around follow the desktop.
+void setPageColors(TRichEdit98& editor, const QColor& text, const QColor& base) {
+    QPalette palette = editor.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Base, base);
+    }
+    editor.setPalette(palette);
+}
+
 void ApplyEditorDefaults(TRichEdit98& editor, const EditorDefaults& defaults) {
     editor.document()->setDefaultFont(defaults.font);
     editor.setCurrentFont(defaults.font);
     QTextCharFormat typing = editor.currentCharFormat();
     typing.setForeground(defaults.textColor);
     editor.setCurrentCharFormat(typing);
-    QPalette palette = editor.palette();
-    palette.setColor(QPalette::Text, defaults.textColor);
-    if (defaults.backColor.isValid()) palette.setColor(QPalette::Base, defaults.backColor);
-    editor.setPalette(palette);
+    setPageColors(editor, defaults.textColor,
+                  defaults.backColor.isValid() ? defaults.backColor : pageBaseColor());
 }
 
 void UseControlDefaults(TRichEdit98& editor) {
     editor.document()->setDefaultFont(editor.font());
     editor.setCurrentCharFormat(QTextCharFormat());
-    editor.setPalette(editor.style()->standardPalette());
+    setPageColors(editor, pageTextColor(), pageBaseColor());
 }
 
 void SetupEditor(TRichEdit98& editor, const EditorDefaults& defaults) {

@@ -21,6 +21,10 @@ struct EditorDefaults {
 // the default font and colours, not modified.
 void SetupEditor(TRichEdit98& editor, const EditorDefaults& defaults);
 
+// The page's text and background colours; the rest of the editor's palette follows the
+// desktop's.
+void setPageColors(TRichEdit98& editor, const QColor& text, const QColor& base);
+
 // Font and colours only: what the open routines apply to plain-text files.
 void ApplyEditorDefaults(TRichEdit98& editor, const EditorDefaults& defaults);
 

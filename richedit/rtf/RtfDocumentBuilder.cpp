@@ -169,7 +169,8 @@ void DocumentBuilder::endCell(int depth, const ParaState& para, const ListRef& l
     tables_[depth - 1].nextCell = true;
 }
 
-void DocumentBuilder::endRow(int depth, const std::vector<int>& cellRightTwips) {
+void DocumentBuilder::endRow(int depth, const RowCells& cells) {
+    const std::vector<int>& cellRightTwips = cells.rights;
     depth = std::max(depth, 1);
     if (static_cast<int>(tables_.size()) < depth) return;
     if (open_) closeParagraph(ParaState{}, ListRef{});
@@ -178,6 +179,8 @@ void DocumentBuilder::endRow(int depth, const std::vector<int>& cellRightTwips) 
     Table& t = tables_.back();
     t.rowDone = true;
     t.nextCell = false;
+    if (t.merges.size() <= static_cast<std::size_t>(t.row)) t.merges.resize(t.row + 1);
+    t.merges[t.row] = cells.merges;
     if (!t.widthsSet && !cellRightTwips.empty()) {
         QList<QTextLength> widths;
         int left = 0;
@@ -268,16 +271,46 @@ void DocumentBuilder::openTable() {
     tf.setCellSpacing(0);
     tf.setBorderCollapse(true);
     QTextTable* table = cursor_.insertTable(1, 1, tf);
-    tables_.push_back(Table{table, 0, 0, false, false, false});
+    tables_.push_back(Table{table, 0, 0, false, false, false, {}});
     cursor_ = table->cellAt(0, 0).firstCursorPosition();
     fresh_ = true;
 }
 
 void DocumentBuilder::closeTable() {
     QTextTable* table = tables_.back().table;
+    mergeCells(*table, tables_.back().merges);
     tables_.pop_back();
     cursor_.setPosition(table->lastPosition() + 1);
     fresh_ = cursor_.block().length() <= 1;
+}
+
+// A merge starts at a cell marked first (across, down or both) that no other merge covers,
+// and takes the cells marked as following it to its right and below.
+void DocumentBuilder::mergeCells(QTextTable& table,
+                                 const std::vector<std::vector<unsigned>>& merges) {
+    const int rows = std::min(table.rows(), static_cast<int>(merges.size()));
+    const auto flags = [&](int r, int c) -> unsigned {
+        const auto& row = merges[static_cast<std::size_t>(r)];
+        return c < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(c)] : 0u;
+    };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < table.columns(); ++c) {
+            const unsigned f = flags(r, c);
+            if (f & (RowCells::Next | RowCells::VerticalNext)) continue;
+            if (!(f & (RowCells::First | RowCells::VerticalFirst))) continue;
+            int across = 1;
+            if (f & RowCells::First)
+                while (c + across < table.columns() && (flags(r, c + across) & RowCells::Next))
+                    ++across;
+            int down = 1;
+            if (f & RowCells::VerticalFirst)
+                while (r + down < rows && (flags(r + down, c) & RowCells::VerticalNext))
+                    ++down;
+            const QTextTableCell cell = table.cellAt(r, c);
+            if ((across > 1 || down > 1) && cell.row() == r && cell.column() == c &&
+                cell.rowSpan() == 1 && cell.columnSpan() == 1)
+                table.mergeCells(r, c, down, across);
+        }
 }
 
 void DocumentBuilder::enterCell(Table& t) {

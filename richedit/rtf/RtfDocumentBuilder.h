@@ -32,6 +32,22 @@ struct ListRef {
     int firstTwips = 0;
 };
 
+// The cells a row definition (\trowd) declares: each one's right boundary (\cellx) and
+// which merge it belongs to (\clmgf, \clmrg, \clvmgf, \clvmrg before its \cellx).
+struct RowCells {
+    enum Merge : unsigned { First = 1, Next = 2, VerticalFirst = 4, VerticalNext = 8 };
+    std::vector<int> rights;
+    std::vector<unsigned> merges;
+    unsigned pending = 0; // merge words read for the cell whose \cellx comes next
+
+    void clear() { *this = RowCells{}; }
+    void cell(int right) {
+        rights.push_back(right);
+        merges.push_back(pending);
+        pending = 0;
+    }
+};
+
 class DocumentBuilder {
 public:
     explicit DocumentBuilder(QTextDocument& doc);
@@ -53,7 +69,7 @@ public:
                   const ParaState& para);
     void endParagraph(const ParaState& para, const ListRef& list);
     void endCell(int depth, const ParaState& para, const ListRef& list);
-    void endRow(int depth, const std::vector<int>& cellRightTwips);
+    void endRow(int depth, const RowCells& cells);
     void finish(const ParaState& para, const ListRef& list);
 
     bool paragraphOpen() const { return open_; }
@@ -66,6 +82,7 @@ private:
         bool nextCell = false;
         bool rowDone = false;
         bool widthsSet = false;
+        std::vector<std::vector<unsigned>> merges; // per row read, per cell
     };
 
     void openParagraph(int depth);
@@ -73,6 +90,7 @@ private:
     void setDepth(int depth);
     void openTable();
     void closeTable();
+    static void mergeCells(QTextTable& table, const std::vector<std::vector<unsigned>>& merges);
     void enterCell(Table& t);
     QTextCharFormat carryHidden(const QTextCharFormat& format);
     void hiddenAtEnd(const QTextBlock& block);

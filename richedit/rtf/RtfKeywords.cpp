@@ -176,6 +176,10 @@ constexpr Keyword kKeywords[] = {
     // tables
     {"trowd", Act::RowStart},
     {"cellx", Act::CellRight},
+    {"clmgf", Act::CellMerge, 1},
+    {"clmrg", Act::CellMerge, 2},
+    {"clvmgf", Act::CellMerge, 4},
+    {"clvmrg", Act::CellMerge, 8},
     {"cell", Act::CellEnd, 0},
     {"nestcell", Act::CellEnd, 1},
     {"row", Act::RowEnd, 0},

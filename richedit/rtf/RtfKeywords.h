@@ -93,8 +93,9 @@ enum class Act : std::uint8_t {
     // tables
     RowStart,
     CellRight,
-    CellEnd, // value: 0 \cell, 1 \nestcell
-    RowEnd,  // value: 0 \row, 1 \nestrow
+    CellMerge, // value: the RowCells::Merge flag
+    CellEnd,   // value: 0 \cell, 1 \nestcell
+    RowEnd,    // value: 0 \row, 1 \nestrow
     // header tables
     Charset,
     FontCodePage,

@@ -47,10 +47,10 @@ private:
         int heightTwips = 0;
         QTextImageFormat image; // the picture of its result, if any
     };
-    // The cell boundaries (\cellx) of the row being read, and of the nested row.
+    // The cells declared for the row being read, and for the nested row.
     struct RowDefinitions {
-        std::vector<int> cellx;
-        std::vector<int> nestCellx;
+        RowCells row;
+        RowCells nested;
     };
 
     GroupState& top() { return stack_.back(); }

@@ -122,10 +122,13 @@ void Reader::bodyWord(const Keyword& k, const Token& t) {
         g.chr.font = t.param;
         break;
     case Act::RowStart:
-        rows_.cellx.clear();
+        rows_.row.clear();
         break;
     case Act::CellRight:
-        rows_.cellx.push_back(t.param);
+        rows_.row.cell(t.param);
+        break;
+    case Act::CellMerge:
+        rows_.row.pending |= static_cast<unsigned>(k.value);
         break;
     case Act::CellEnd:
         flush();
@@ -134,7 +137,7 @@ void Reader::bodyWord(const Keyword& k, const Token& t) {
     case Act::RowEnd:
         if (k.value == 0) {
             flush();
-            builder_.endRow(1, rows_.cellx);
+            builder_.endRow(1, rows_.row);
         }
         break;
     case Act::ObjectWidth:

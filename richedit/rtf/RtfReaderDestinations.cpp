@@ -176,7 +176,7 @@ bool Reader::destination(const Keyword& k) {
         return true;
     case Act::OpenNestTableProps:
         g.dest = Destination::NestTableProps;
-        rows_.nestCellx.clear();
+        rows_.nested.clear();
         return true;
     case Act::OpenMarker:
         g.dest = Destination::Body;
@@ -261,15 +261,18 @@ void Reader::closed(const GroupState& group, bool complete) {
 void Reader::nestTableWord(const Keyword& k, const Token& t) {
     switch (k.act) {
     case Act::RowStart:
-        rows_.nestCellx.clear();
+        rows_.nested.clear();
         break;
     case Act::CellRight:
-        rows_.nestCellx.push_back(t.param);
+        rows_.nested.cell(t.param);
+        break;
+    case Act::CellMerge:
+        rows_.nested.pending |= static_cast<unsigned>(k.value);
         break;
     case Act::RowEnd:
         if (k.value == 1) {
             flush();
-            builder_.endRow(std::max(2, top().para.tableDepth()), rows_.nestCellx);
+            builder_.endRow(std::max(2, top().para.tableDepth()), rows_.nested);
         }
         break;
     default:

@@ -241,15 +241,17 @@ void Writer::writeTable(const QTextTable* table, int depth) {
         x += fixed ? std::max(twips(widths[c].rawValue()), 1) : kDefaultColumnTwips;
         right.push_back(x);
     }
+    // Every cell of the grid is written; merged cells say which merge they belong to, the
+    // first cell of a merge holding its content.
     const auto rowProps = [&](int r) {
         out_.append("\\trowd\\trgaph108\\trleft0");
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c) continue;
+            if (cell.columnSpan() > 1) out_.append(cell.column() == c ? "\\clmgf" : "\\clmrg");
+            if (cell.rowSpan() > 1) out_.append(cell.row() == r ? "\\clvmgf" : "\\clvmrg");
             out_.append("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
                         "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10");
-            const int last = std::min(c + cell.columnSpan(), table->columns()) - 1;
-            word("cellx", right[static_cast<std::size_t>(last)]);
+            word("cellx", right[static_cast<std::size_t>(c)]);
         }
     };
     const std::string_view cellEnd = depth > 1 ? "nestcell" : "cell";
@@ -260,7 +262,14 @@ void Writer::writeTable(const QTextTable* table, int depth) {
         }
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c) continue;
+            if (cell.row() != r || cell.column() != c) {
+                // Covered by a merge: an empty cell.
+                out_.append("\\pard\\intbl");
+                if (depth > 1) word("itap", depth);
+                word(cellEnd);
+                out_.push_back('\n');
+                continue;
+            }
             // Every element of the cell; its last paragraph ends the cell.
             for (auto it = cell.begin(); !it.atEnd(); ++it) {
                 if (const QTextFrame* child = it.currentFrame()) {

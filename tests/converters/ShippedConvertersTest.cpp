@@ -1,6 +1,7 @@
 // The converters shipped with the editor, as registered beside it: round trips through
 // HTML and Markdown keep the text and its common formatting.
 #include "converters/ConverterGlue.h"
+#include "converters/plugins/common/ZipArchive.h"
 #include "richedit/TRichEdit98.h"
 #include "tests/converters/ShippedConvertersFixture.h"
 
@@ -9,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 namespace nib {
 namespace {
@@ -133,6 +135,32 @@ TEST_F(ShippedConvertersTest, OpenDocumentExportWritesAnOdfPackage) {
     const QByteArray odt = temp.read("doc.odt");
     EXPECT_TRUE(odt.startsWith("PK\x03\x04"));
     EXPECT_TRUE(odt.contains("application/vnd.oasis.opendocument.text"));
+}
+
+// Merged cells go out as merged cells: spans in HTML, spanned cells in OpenDocument.
+TEST_F(ShippedConvertersTest, ExportsKeepMergedTableCells) {
+    TRichEdit98 editor;
+    QTextCursor cursor(editor.document());
+    QTextTable* table = cursor.insertTable(3, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            table->cellAt(r, c).firstCursorPosition().insertText(
+                QStringLiteral("c%1%2").arg(r).arg(c));
+    table->mergeCells(0, 0, 1, 2); // across
+    table->mergeCells(1, 2, 2, 1); // down
+
+    ASSERT_TRUE(ExportWithConverter(temp.path("table.html"), "Page HTML", editor));
+    const QString html = QString::fromUtf8(temp.read("table.html"));
+    EXPECT_TRUE(html.contains(QStringLiteral("colspan=\"2\""))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("rowspan=\"2\""))) << html.toStdString();
+    EXPECT_EQ(html.count(QStringLiteral("<td")), 7);
+
+    ASSERT_TRUE(ExportWithConverter(temp.path("table.odt"), "Texte OpenDocument", editor));
+    const std::optional<QByteArray> content =
+        convkit::readZipMember(temp.read("table.odt"), QStringLiteral("content.xml"), 1 << 24);
+    ASSERT_TRUE(content.has_value());
+    EXPECT_TRUE(content->contains("table:number-columns-spanned=\"2\"")) << content->toStdString();
+    EXPECT_TRUE(content->contains("table:number-rows-spanned=\"2\"")) << content->toStdString();
 }
 
 // What the editor holds after an import comes back from RTF: the exports find its headings

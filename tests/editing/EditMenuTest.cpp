@@ -8,10 +8,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -132,6 +134,86 @@ TEST_F(EditMenuTest, PastesLeaveControlCharactersOutAndPlainPasteTakesTheCaretsF
 TEST(PasteFilter, KeepsTabsAndLineEndsOnly) {
     EXPECT_EQ(withoutControlCharacters(text(u"a\u0000b\u0007c\td\ne\rf\u007Fg\u00e9"sv)),
               QString::fromUtf16(u"abc\td\ne\rfg\u00e9"));
+}
+
+// A picture alone on the clipboard is pasted as a picture, within the picture budget;
+// the context menu offers the plain paste too.
+TEST_F(EditMenuTest, PastedPicturesKeepWithinTheBudget) {
+    TRichEdit98& e = document(QStringLiteral("ab"));
+    e.setSelStart(1);
+    form->PopupMenu1Popup();
+    EXPECT_EQ(form->CollerTexte2->text(), QStringLiteral("Coller sans mise en forme"));
+    EXPECT_TRUE(form->PopupMenu1->actions().contains(form->CollerTexte2));
+
+    QImage small(40, 20, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    auto* data = new QMimeData;
+    data->setImageData(small);
+    QApplication::clipboard()->setMimeData(data);
+    form->Coller1->trigger();
+    ASSERT_EQ(pictures(e).size(), 1);
+    const auto resource = [&](const QTextImageFormat& f) {
+        return e.document()->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    };
+    EXPECT_EQ(resource(pictures(e)[0]).size(), small.size());
+    e.undo();
+    EXPECT_TRUE(pictures(e).isEmpty()); // one step
+
+    QImage huge(6000, 3000, QImage::Format_RGB32); // 18 million pixels
+    huge.fill(Qt::blue);
+    data = new QMimeData;
+    data->setImageData(huge);
+    QApplication::clipboard()->setMimeData(data);
+    form->Coller1->trigger();
+    ASSERT_EQ(pictures(e).size(), 1);
+    const QImage kept = resource(pictures(e)[0]);
+    EXPECT_LE(qint64(kept.width()) * kept.height(), kPastePicturePixels);
+    EXPECT_GT(qint64(kept.width()) * kept.height(), kPastePicturePixels * 9 / 10);
+    EXPECT_NEAR(double(kept.width()) / kept.height(), 2.0, 0.01);
+}
+
+// Pasted pages bring the pictures they carry, never a file they name.
+TEST_F(EditMenuTest, PastedHtmlTakesNoPictureFromFiles) {
+    QImage red(8, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString file = temp.path() + QStringLiteral("/rouge.png");
+    ASSERT_TRUE(red.save(file));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+    }
+    TRichEdit98& e = document(QString());
+    auto* data = new QMimeData;
+    data->setHtml(
+        QStringLiteral("<p>a<img src=\"%1\">b<img src=\"data:image/png;base64,%2\">c</p>")
+            .arg(QUrl::fromLocalFile(file).toString(), QString::fromLatin1(png.toBase64())));
+    QApplication::clipboard()->setMimeData(data);
+    form->Coller1->trigger();
+    const QList<QTextImageFormat> found = pictures(e);
+    ASSERT_EQ(found.size(), 2);
+    const auto image = [&](const QTextImageFormat& f) {
+        return e.document()->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    };
+    EXPECT_TRUE(image(found[0]).isNull());
+    EXPECT_EQ(image(found[1]).size(), red.size());
+    EXPECT_EQ(image(found[1]).pixelColor(1, 1), QColor(Qt::red));
+}
+
+TEST(PasteFilter, PicturesInPastedPagesStayWithinTheBudget) {
+    QImage wide(20000, 1000, QImage::Format_RGB32); // 20 million pixels
+    wide.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "PNG");
+    const QImage read =
+        pastedPicture(QUrl(QStringLiteral("data:image/png;base64,") + png.toBase64()));
+    ASSERT_FALSE(read.isNull());
+    EXPECT_LE(qint64(read.width()) * read.height(), kPastePicturePixels);
+    EXPECT_TRUE(pastedPicture(QUrl(QStringLiteral("https://exemple.fr/a.png"))).isNull());
+    EXPECT_TRUE(pastedPicture(QUrl(QStringLiteral("data:image/png;base64,AAAA"))).isNull());
 }
 
 TEST_F(EditMenuTest, WordWrapBelongsToTheActiveDocument) {

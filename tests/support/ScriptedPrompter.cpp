@@ -70,6 +70,12 @@ std::optional<FontChoice> ScriptedPrompter::font(const FontChoice& initial) {
     return next(q).font;
 }
 
+std::optional<TableSize> ScriptedPrompter::tableSize(const TableSize& initial) {
+    Question q =
+        ask("table", QString(), QStringLiteral("%1x%2").arg(initial.rows).arg(initial.columns));
+    return next(q).table;
+}
+
 bool ScriptedPrompter::print(QPrinter& printer) {
     const Answer a = next(ask("print"));
     if (a.onPrinter) a.onPrinter(printer);

@@ -11,7 +11,8 @@
 namespace nib::test {
 
 struct Question {
-    QString kind; // "message", "input", "open", "save", "color", "font", "print", "pageSetup"
+    QString kind; // "message", "input", "open", "save", "color", "font", "print", "pageSetup",
+                  // "table"
     QString caption;
     QString text;         // message text, input prompt, or file dialog filter
     unsigned buttons = 0; // message boxes
@@ -27,6 +28,7 @@ struct Answer {
     std::optional<FileDialogResult> file;
     std::optional<QColor> color;
     std::optional<FontChoice> font;
+    std::optional<TableSize> table;           // "table" questions
     bool accepted = true;                     // print and page setup
     std::function<void(QPrinter&)> onPrinter; // print and page setup: what the user changes
 
@@ -81,6 +83,7 @@ public:
     std::optional<FontChoice> font(const FontChoice& initial) override;
     bool print(QPrinter& printer) override;
     bool pageSetup(QPrinter& printer) override;
+    std::optional<TableSize> tableSize(const TableSize& initial) override;
     void beep() override { ++beeps; }
 
 private:
