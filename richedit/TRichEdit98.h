@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include <memory>
+#include <utility>
 
 class QPainter;
 class QPaintDevice;
@@ -81,8 +82,10 @@ public:
     // A further display-only layer (spelling underlines), not owned; nullptr for none. A
     // new layer draws the blocks it has something for through redecorate.
     void setDecoration(TextDecoration* decoration);
-    // Draws the layers of one block, or of every block, again.
+    // Draws the layers of some blocks, or of every block, again. The blocks are laid out
+    // again in one pass: each pass also moves every block after them.
     void redecorate(const QTextBlock& block);
+    void redecorate(const QList<QTextBlock>& blocks);
     void redecorateAll();
 
     // Streaming of the whole document or of the selection. Reading RTF takes bytes that
@@ -99,6 +102,11 @@ public:
     // or selection; switching it back on repaints once and reports what happened.
     void setRedraw(bool on);
     bool redraw() const { return redraw_; }
+
+    // Numbers of the first and last paragraphs shown in the viewport, found by their laid-out
+    // places (a hit test at a point between paragraphs walks to the document's end).
+    // Paragraphs of a table row count as one range: the bounds may reach a row further.
+    std::pair<int, int> visibleBlocks() const;
 
     // Link under a point of the viewport, empty when none.
     QString linkAt(const QPoint& viewportPos) const;
