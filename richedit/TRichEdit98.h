@@ -6,6 +6,7 @@
 #include "richedit/CharFormat.h"
 #include "richedit/LineIndex.h"
 #include "richedit/UrlDetection.h"
+#include "richedit/rtf/Rtf.h"
 
 #include <QByteArray>
 #include <QTextEdit>
@@ -92,6 +93,8 @@ public:
     // are not RTF as plain text; plain text is UTF-8 (Windows-1252 read too).
     QByteArray streamOut(StreamFormat format, bool selectionOnly = false) const;
     void streamIn(const QByteArray& data, StreamFormat format, bool selectionOnly = false);
+    // Replaces the whole content with RTF (or plain text), telling progress how far it got.
+    void streamIn(const QByteArray& data, const ReadProgress& progress);
 
     // The output form: what a write of the content produces (RTF unless switched).
     StreamFormat outputFormat() const { return outputFormat_; }
