@@ -124,7 +124,7 @@ BENCHMARK(BM_EmptyParagraphs)
 void BM_BigPictures(benchmark::State& state) {
     openShape(state, bigPictures(static_cast<int>(state.range(0)), 5600));
 }
-BENCHMARK(BM_BigPictures)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BigPictures)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -338,6 +338,25 @@ TEST_F(RtfReader, PicturesAreDrawnSizedAndKept) {
     EXPECT_EQ(imageAt(doc, 0).size(), QSize(4, 3));
 }
 
+TEST_F(RtfReader, LargePicturesAreDecodedForTheirShownSizeAndSavedWhole) {
+    const QByteArray png = pngOf(1600, 800);
+    // Shown at 100 x 50 pixels (1500 x 750 twips): drawn from at most twice that.
+    const QByteArray rtf =
+        "{\\rtf1 {\\pict\\pngblip\\picw1600\\pich800\\picwgoal1500\\pichgoal750 " + hex(png) +
+        "}\\par}";
+    read(rtf);
+    EXPECT_EQ(imageAt(doc, 0).size(), QSize(200, 100));
+    EXPECT_EQ(layoutToTwips(formatAt(0).toImageFormat().width()), 1500);
+    EXPECT_EQ(formatAt(0).toImageFormat().property(RtfPictureBytes).toByteArray(), png);
+    read(writeRtf(doc)); // the save writes the file's bytes, not the smaller image
+    EXPECT_EQ(formatAt(0).toImageFormat().property(RtfPictureBytes).toByteArray(), png);
+
+    // Without a goal size it shows, and is decoded, at its own size.
+    read("{\\rtf1 {\\pict\\pngblip " + hex(pngOf(300, 200)) + "}\\par}");
+    EXPECT_EQ(imageAt(doc, 0).size(), QSize(300, 200));
+    EXPECT_EQ(layoutToTwips(formatAt(0).toImageFormat().width()), 4500);
+}
+
 // A DIB of a 2x2 24-bit picture.
 QByteArray dib() {
     QByteArray d;
