@@ -31,8 +31,8 @@ QByteArray DeflateStream(QByteArrayView source) {
 }
 
 QString documentTooLargeMessage() {
-    return QStringLiteral("Impossible d'ouvrir le fichier\r\nDocument trop volumineux : son "
-                          "contenu dépasse 512 Mo une fois décompressé");
+    return QStringLiteral(
+        "Impossible d'ouvrir le fichier\r\nDocument trop volumineux (plus de 512 Mo)");
 }
 
 namespace {
