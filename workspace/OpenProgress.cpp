@@ -23,8 +23,10 @@ OpenProgress::~OpenProgress() {
 void OpenProgress::report(double done) {
     if (!statusBar_ || clock_.elapsed() < delayMs_) return;
     const int percent = std::clamp(static_cast<int>(std::lround(done * 100.0)), 0, 100);
-    if (percent == last_) return;
+    // Drawn again a few times a second at most: each drawing takes from the reading.
+    if (percent == last_ || (box_ && painted_.elapsed() < 100 && percent < 100)) return;
     last_ = percent;
+    painted_.start();
     if (!box_) {
         box_ = new QWidget(statusBar_);
         auto* row = new QHBoxLayout(box_);

@@ -34,6 +34,7 @@ private:
     QString fileName_;
     int delayMs_;
     QElapsedTimer clock_;
+    QElapsedTimer painted_;
     QWidget* box_ = nullptr;
     QProgressBar* bar_ = nullptr;
     int last_ = -1;
