@@ -12,6 +12,7 @@
 #include "richedit/TRichEdit98.h"
 #include "workspace/DocumentPaths.h"
 #include "workspace/DocumentWriter.h"
+#include "workspace/OpenProgress.h"
 #include "workspace/PasswordQuestions.h"
 #include "workspace/PathRules.h"
 #include "workspace/RecentFiles.h"
@@ -116,11 +117,12 @@ void TForm1::OpenByExtension(const QString& given, const QString& extension) {
     }
 
     BusyWindowGuard guard(this);
+    OpenProgress progress(sbar, QFileInfo(path).fileName());
     TDocumentPage* page = makePage(path, saveFormOfExtension(extension));
     if (page->form() == DocumentForm::Nib) page->setKey(key.bytes);
     TRichEdit98* editor = page->editor();
     try {
-        loadDocumentInto(*editor, *content);
+        loadDocumentInto(*editor, *content, progress.reporter());
     } catch (...) {
         // A document that could not be read leaves no half-built page behind.
         PageControl1->removePage(page);

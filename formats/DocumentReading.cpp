@@ -6,6 +6,7 @@
 #include "formats/ProtectedDocument.h"
 #include "formats/ViewerExecutable.h"
 #include "formats/ZlibStreams.h"
+#include "platform/Errors.h"
 
 #include <QFileInfo>
 
@@ -20,9 +21,12 @@ std::optional<QByteArray> readDocumentFile(const QString& path,
     if (form == DocumentForm::Nib) {
         // A container of its own: nothing of the document or its key outlives the read.
         TZnStreams container;
+        container.MaxCollectionSize = kMaxDocumentBytes;
         container.OnAskForKey = [&](TZnStreams&) { return askKey ? askKey() : std::string(); };
         return loadProtectedDocument(container, path);
     }
+    // A file too large to be a document as it stands is refused before it is read.
+    if (QFileInfo(path).size() > kMaxDocumentBytes) throw NibError(documentTooLargeMessage());
     QByteArray bytes = readWholeFile(path);
     if (form == DocumentForm::Rtc) return InflateStream(bytes);
     if (form == DocumentForm::Exe)

@@ -19,8 +19,10 @@ namespace nib {
 //           for every other file;
 //   anything else: the file's bytes.
 // nullopt when a protected document's key is wrong or its container damaged (the cipher
-// cannot tell the two apart). Raises NibError when the file cannot be read, and the
-// inflater's error for a damaged ".rtc".
+// cannot tell the two apart; a container claiming more than kMaxDocumentBytes counts as
+// damaged). Raises NibError when the file cannot be read, the inflater's error for a damaged
+// ".rtc", and documentTooLargeMessage() for a file, or the content of an ".rtc" or ".exe",
+// longer than kMaxDocumentBytes: before that content is taken into memory.
 std::optional<QByteArray> readDocumentFile(const QString& path,
                                            const std::function<std::string()>& askKey);
 

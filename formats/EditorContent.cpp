@@ -10,10 +10,10 @@ namespace nib {
 // One edit for the whole reading: layout and link highlighting then run once over the
 // document, not after every piece the reader inserts (a large file opens several times
 // faster).
-void loadDocumentInto(TRichEdit98& editor, const QByteArray& bytes) {
+void loadDocumentInto(TRichEdit98& editor, const QByteArray& bytes, const ReadProgress& progress) {
     QTextCursor wholeReading(editor.document());
     wholeReading.beginEditBlock();
-    editor.streamIn(bytes, StreamFormat::Rtf);
+    editor.streamIn(bytes, progress);
     wholeReading.endEditBlock();
 }
 

@@ -7,8 +7,8 @@
 
 namespace nib {
 
-void readDocumentBytes(QTextDocument& doc, QByteArrayView data) {
-    if (readRtf(data, doc)) return;
+void readDocumentBytes(QTextDocument& doc, QByteArrayView data, const ReadProgress& progress) {
+    if (readRtf(data, doc, progress)) return;
     doc.setPlainText(decodeTextFile(data));
 }
 

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -312,11 +313,54 @@ void TRichEdit98::setDecoration(TextDecoration* decoration) {
 }
 
 void TRichEdit98::redecorate(const QTextBlock& block) {
-    if (block.isValid()) urls_->rehighlightBlock(block);
+    redecorate(QList<QTextBlock>{block});
+}
+
+void TRichEdit98::redecorate(const QList<QTextBlock>& blocks) {
+    if (blocks.isEmpty()) return;
+    // One edit block gathers the blocks' relayouts into one. The text did not change, so
+    // nobody hears of it (the highlighter would otherwise draw the whole span again).
+    const QSignalBlocker quiet(document());
+    QTextCursor batch(document());
+    batch.beginEditBlock();
+    for (const QTextBlock& block : blocks)
+        if (block.isValid()) urls_->rehighlightBlock(block);
+    batch.endEditBlock();
 }
 
 void TRichEdit98::redecorateAll() {
     urls_->rehighlight();
+}
+
+namespace {
+
+// The first paragraph whose bottom lies below y, in document coordinates. Paragraphs the
+// background layout has not reached yet count as below: asking for their place would lay
+// out everything before them at once.
+int firstBlockBelow(const QTextDocument& doc, qreal y) {
+    const QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    int low = 0;
+    int high = doc.blockCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        const QTextBlock block = doc.findBlockByNumber(mid);
+        if (block.layout()->lineCount() > 0 && layout->blockBoundingRect(block).bottom() < y)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+} // namespace
+
+std::pair<int, int> TRichEdit98::visibleBlocks() const {
+    const qreal top = verticalScrollBar()->value();
+    const qreal bottom = top + viewport()->height();
+    const int first = firstBlockBelow(*document(), top);
+    const int last =
+        std::min(firstBlockBelow(*document(), bottom) + 1, document()->blockCount() - 1);
+    return {first, std::max(first, last)};
 }
 
 QString TRichEdit98::linkAt(const QPoint& viewportPos) const {

@@ -6,11 +6,13 @@
 #include "richedit/CharFormat.h"
 #include "richedit/LineIndex.h"
 #include "richedit/UrlDetection.h"
+#include "richedit/rtf/Rtf.h"
 
 #include <QByteArray>
 #include <QTextEdit>
 
 #include <memory>
+#include <utility>
 
 class QImage;
 class QPainter;
@@ -92,14 +94,18 @@ public:
     // A further display-only layer (spelling underlines), not owned; nullptr for none. A
     // new layer draws the blocks it has something for through redecorate.
     void setDecoration(TextDecoration* decoration);
-    // Draws the layers of one block, or of every block, again.
+    // Draws the layers of some blocks, or of every block, again. The blocks are laid out
+    // again in one pass: each pass also moves every block after them.
     void redecorate(const QTextBlock& block);
+    void redecorate(const QList<QTextBlock>& blocks);
     void redecorateAll();
 
     // Streaming of the whole document or of the selection. Reading RTF takes bytes that
     // are not RTF as plain text; plain text is UTF-8 (Windows-1252 read too).
     QByteArray streamOut(StreamFormat format, bool selectionOnly = false) const;
     void streamIn(const QByteArray& data, StreamFormat format, bool selectionOnly = false);
+    // Replaces the whole content with RTF (or plain text), telling progress how far it got.
+    void streamIn(const QByteArray& data, const ReadProgress& progress);
 
     // The output form: what a write of the content produces (RTF unless switched).
     StreamFormat outputFormat() const { return outputFormat_; }
@@ -110,6 +116,11 @@ public:
     // or selection; switching it back on repaints once and reports what happened.
     void setRedraw(bool on);
     bool redraw() const { return redraw_; }
+
+    // Numbers of the first and last paragraphs shown in the viewport, found by their laid-out
+    // places (a hit test at a point between paragraphs walks to the document's end).
+    // Paragraphs of a table row count as one range: the bounds may reach a row further.
+    std::pair<int, int> visibleBlocks() const;
 
     // Link under a point of the viewport, empty when none.
     QString linkAt(const QPoint& viewportPos) const;

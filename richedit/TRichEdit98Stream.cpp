@@ -33,9 +33,10 @@ void copyImages(const QTextFrame* frame, const QTextDocument& from, QTextDocumen
     }
 }
 
-void readInto(QTextDocument& doc, const QByteArray& data, StreamFormat format) {
+void readInto(QTextDocument& doc, const QByteArray& data, StreamFormat format,
+              const ReadProgress& progress = {}) {
     if (format == StreamFormat::Rtf)
-        readDocumentBytes(doc, data);
+        readDocumentBytes(doc, data, progress);
     else
         doc.setPlainText(decodeTextFile(data));
 }
@@ -54,8 +55,16 @@ QByteArray TRichEdit98::streamOut(StreamFormat format, bool selectionOnly) const
     return writeRtf(part);
 }
 
+void TRichEdit98::streamIn(const QByteArray& data, const ReadProgress& progress) {
+    readInto(*document(), data, StreamFormat::Rtf, progress);
+    QTextCursor start(document());
+    setTextCursor(start);
+    lines_->invalidateAll();
+}
+
 void TRichEdit98::streamIn(const QByteArray& data, StreamFormat format, bool selectionOnly) {
     if (!selectionOnly) {
+        if (format == StreamFormat::Rtf) return streamIn(data, ReadProgress());
         readInto(*document(), data, format);
         QTextCursor start(document());
         setTextCursor(start);

@@ -5,6 +5,7 @@
 #include "app/TForm1.h"
 #include "bench/richedit/MixedRtf.h"
 #include "bench/support/GuiBenchmarkMain.h"
+#include "editing/spelling/SpellLayer.h"
 #include "richedit/TRichEdit98.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -109,6 +110,8 @@ void typeAt(benchmark::State& state, qsizetype bytes) {
         state.SkipWithError("the document did not open");
         return;
     }
+    if (state.range(1) == 0)
+        if (auto* layer = w.editor->findChild<nib::SpellLayer*>()) layer->setEnabled(false);
     const QTextBlock block = w.editor->document()->findBlockByNumber(
         w.editor->document()->blockCount() * static_cast<int>(state.range(0)) / 1000);
     QTextCursor c = w.editor->textCursor();
@@ -131,12 +134,20 @@ void typeAt(benchmark::State& state, qsizetype bytes) {
 void BM_TypeKeyBig(benchmark::State& state) {
     typeAt(state, kBig);
 }
-BENCHMARK(BM_TypeKeyBig)->Arg(0)->Arg(500)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_TypeKeyBig)
+    ->ArgNames({"at", "spelling"})
+    ->ArgsProduct({{0, 500, 999}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 void BM_TypeKeySmall(benchmark::State& state) {
     typeAt(state, kSmall);
 }
-BENCHMARK(BM_TypeKeySmall)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_TypeKeySmall)
+    ->ArgNames({"at", "spelling"})
+    ->ArgsProduct({{0, 500}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 // Select all + bold, then its undo, each timed on its own.
 void BM_SelectAllBoldThenUndo(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include "editing/spelling/WordSplit.h"
 #include "richedit/TRichEdit98.h"
 
+#include <QScrollBar>
 #include <QTextBlockUserData>
 
 namespace nib {
@@ -20,6 +21,8 @@ struct SpellLayer::Result : QTextBlockUserData {
     QString language;
     int generation = -1;
     QList<WordSpan> misspelt;
+    int drawnIn = -1;             // the layer's drawing round in which these were drawn
+    bool staleUnderlines = false; // an earlier result's underlines are still drawn
 };
 
 SpellLayer::SpellLayer(TRichEdit98& editor, std::shared_ptr<SpellChecker> checker,
@@ -27,6 +30,9 @@ SpellLayer::SpellLayer(TRichEdit98& editor, std::shared_ptr<SpellChecker> checke
     : QObject(&editor), editor_(editor), checker_(std::move(checker)), language_(language) {
     walker_.setInterval(0);
     connect(&walker_, &QTimer::timeout, this, &SpellLayer::walk);
+    connect(editor_.verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &SpellLayer::scheduleDrawVisible);
+    editor_.viewport()->installEventFilter(this);
     editor_.setDecoration(this);
     startWalk();
 }
@@ -55,6 +61,7 @@ void SpellLayer::setEnabled(bool on) {
     } else {
         walker_.stop();
         editor_.redecorateAll();
+        ++drawing_;
     }
 }
 
@@ -62,15 +69,18 @@ void SpellLayer::recheck() {
     if (enabled_) startWalk();
 }
 
-const SpellLayer::Result* SpellLayer::upToDate(const QTextBlock& block, const QString& text) const {
-    const auto* r = static_cast<const Result*>(block.userData());
+SpellLayer::Result* SpellLayer::upToDate(const QTextBlock& block, const QString& text) const {
+    auto* r = static_cast<Result*>(block.userData());
     if (r && r->generation == checker_->generation() && r->language == language_ && r->text == text)
         return r;
     return nullptr;
 }
 
-const SpellLayer::Result* SpellLayer::check(QTextBlock block, const QString& text) {
+SpellLayer::Result* SpellLayer::check(QTextBlock block, const QString& text) {
+    const auto* old = static_cast<const Result*>(block.userData());
     auto* r = new Result;
+    r->staleUnderlines =
+        old && ((old->drawnIn == drawing_ && !old->misspelt.isEmpty()) || old->staleUnderlines);
     r->text = text;
     r->language = language_;
     r->generation = checker_->generation();
@@ -81,9 +91,19 @@ const SpellLayer::Result* SpellLayer::check(QTextBlock block, const QString& tex
     return r;
 }
 
+SpellLayer::Result* SpellLayer::current(const QTextBlock& block) {
+    const QString text = block.text();
+    Result* r = upToDate(block, text);
+    return r ? r : check(block, text);
+}
+
+bool SpellLayer::needsDrawing(const Result& r) const {
+    return r.drawnIn != drawing_ && (!r.misspelt.isEmpty() || r.staleUnderlines);
+}
+
 QList<QTextLayout::FormatRange> SpellLayer::decorate(const QTextBlock& block, const QString& text) {
     if (!enabled_) return {};
-    const Result* r = upToDate(block, text);
+    Result* r = upToDate(block, text);
     if (!r) {
         if (!burstOpen_) {
             burstOpen_ = true;
@@ -92,11 +112,17 @@ QList<QTextLayout::FormatRange> SpellLayer::decorate(const QTextBlock& block, co
         }
         if (burst_.elapsed() >= kBurstMs) {
             // Left for the background pass, which draws the block again once checked.
+            if (auto* old = static_cast<Result*>(block.userData())) {
+                old->drawnIn = -1;
+                old->staleUnderlines = false;
+            }
             if (!walker_.isActive()) startWalk();
             return {};
         }
         r = check(block, text);
     }
+    r->drawnIn = drawing_;
+    r->staleUnderlines = false;
     QList<QTextLayout::FormatRange> ranges;
     const QTextCharFormat f = underlineFormat();
     for (const WordSpan& w : r->misspelt)
@@ -106,8 +132,7 @@ QList<QTextLayout::FormatRange> SpellLayer::decorate(const QTextBlock& block, co
 
 void SpellLayer::startWalk() {
     // From the first paragraph on screen down to the end, then from the top.
-    const QTextBlock first = editor_.cursorForPosition(QPoint(0, 0)).block();
-    walkNext_ = first.isValid() ? first.blockNumber() : 0;
+    walkNext_ = editor_.visibleBlocks().first;
     walkLeft_ = editor_.document()->blockCount();
     walker_.start();
 }
@@ -116,20 +141,42 @@ void SpellLayer::walk() {
     QElapsedTimer spent;
     spent.start();
     QTextDocument* doc = editor_.document();
+    QList<QTextBlock> draw;
+    const auto [firstShown, lastShown] = editor_.visibleBlocks();
     while (walkLeft_ > 0 && spent.elapsed() < kBurstMs) {
         if (walkNext_ >= doc->blockCount()) walkNext_ = 0;
-        QTextBlock block = doc->findBlockByNumber(walkNext_);
+        const QTextBlock block = doc->findBlockByNumber(walkNext_);
         ++walkNext_;
         --walkLeft_;
-        const QString text = block.text();
-        const Result* r = upToDate(block, text);
-        // A block already checked needs drawing again only when it has something to show
-        // (checking switched back on).
-        if (r && r->misspelt.isEmpty()) continue;
-        if (!r) check(block, text);
-        editor_.redecorate(block);
+        // Paragraphs off screen are only checked: they are drawn when they come into view.
+        const bool shown = walkNext_ - 1 >= firstShown && walkNext_ - 1 <= lastShown;
+        if (needsDrawing(*current(block)) && shown) draw.append(block);
     }
+    editor_.redecorate(draw);
     if (walkLeft_ <= 0) walker_.stop();
+}
+
+void SpellLayer::drawVisible() {
+    drawVisiblePending_ = false;
+    if (!enabled_) return;
+    const auto [first, last] = editor_.visibleBlocks();
+    if (first < 0) return;
+    QList<QTextBlock> draw;
+    for (QTextBlock b = editor_.document()->findBlockByNumber(first);
+         b.isValid() && b.blockNumber() <= last; b = b.next())
+        if (needsDrawing(*current(b))) draw.append(b);
+    editor_.redecorate(draw);
+}
+
+void SpellLayer::scheduleDrawVisible() {
+    if (drawVisiblePending_ || !enabled_) return;
+    drawVisiblePending_ = true;
+    QTimer::singleShot(0, this, &SpellLayer::drawVisible);
+}
+
+bool SpellLayer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_.viewport() && event->type() == QEvent::Resize) scheduleDrawVisible();
+    return QObject::eventFilter(watched, event);
 }
 
 std::optional<Misspelling> SpellLayer::misspellingAt(int position) {
@@ -137,8 +184,7 @@ std::optional<Misspelling> SpellLayer::misspellingAt(int position) {
     const QTextBlock block = editor_.document()->findBlock(position);
     if (!block.isValid()) return std::nullopt;
     const QString text = block.text();
-    const Result* r = upToDate(block, text);
-    if (!r) r = check(block, text);
+    const Result* r = current(block);
     const int offset = position - block.position();
     for (const WordSpan& w : r->misspelt) {
         // The caret just after a word still points at it.

@@ -3,6 +3,8 @@
 // in the layout, so the document, its modified flag and what is written never change.
 // A changed paragraph is checked at once; a whole document (opening, a switch of language)
 // is checked a little at a time from the visible paragraphs on, so typing never waits.
+// Underlines are drawn for the paragraphs on screen, and for the others when they come
+// into view: drawing a paragraph lays out every paragraph after it again.
 
 #include "richedit/UrlDetection.h"
 
@@ -14,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace nib {
 
@@ -53,10 +56,16 @@ public:
 
 private:
     struct Result;
-    const Result* upToDate(const QTextBlock& block, const QString& text) const;
-    const Result* check(QTextBlock block, const QString& text);
+    Result* upToDate(const QTextBlock& block, const QString& text) const;
+    Result* check(QTextBlock block, const QString& text);
+    Result* current(const QTextBlock& block);
+    bool needsDrawing(const Result& r) const;
     void startWalk();
     void walk();
+    // Draws the paragraphs on screen whose underlines are not drawn yet.
+    void drawVisible();
+    void scheduleDrawVisible();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TRichEdit98& editor_;
     std::shared_ptr<SpellChecker> checker_;
@@ -67,6 +76,8 @@ private:
     QTimer walker_;
     int walkNext_ = 0;
     int walkLeft_ = 0;
+    int drawing_ = 0; // raised when every underline was wiped (checking switched off)
+    bool drawVisiblePending_ = false;
 };
 
 } // namespace nib

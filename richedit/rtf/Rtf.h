@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QTextFormat>
 
+#include <functional>
+
 class QTextDocument;
 
 namespace nib {
@@ -87,9 +89,12 @@ constexpr int RtfOutlineLevel = QTextFormat::UserProperty + 0x4E50;
 // Whether bytes are RTF: "{\rtf" at the start, after blanks.
 bool isRtf(QByteArrayView data);
 
+// Told, now and then while a document is read, the part of its bytes read so far (0 to 1).
+using ReadProgress = std::function<void(double done)>;
+
 // Replaces the document's content with the RTF. Returns false, leaving the document
 // empty, when the bytes are not RTF; damage inside RTF never fails the read.
-bool readRtf(QByteArrayView data, QTextDocument& doc);
+bool readRtf(QByteArrayView data, QTextDocument& doc, const ReadProgress& progress = {});
 
 // The whole document as RTF.
 QByteArray writeRtf(const QTextDocument& doc);

@@ -189,7 +189,7 @@ void DocumentBuilder::endRow(int depth, const RowCells& cells) {
                 QTextLength(QTextLength::FixedLength, twipsToLayout(std::max(right - left, 0))));
             left = right;
         }
-        while (widths.size() < t.table->columns())
+        while (widths.size() < t.columns)
             widths.append(QTextLength());
         QTextTableFormat tf = t.table->format();
         tf.setColumnWidthConstraints(widths);
@@ -271,15 +271,17 @@ void DocumentBuilder::openTable() {
     tf.setCellSpacing(0);
     tf.setBorderCollapse(true);
     QTextTable* table = cursor_.insertTable(1, 1, tf);
-    tables_.push_back(Table{table, 0, 0, false, false, false, {}});
+    tables_.push_back(Table{table, 0, 0, 1, 1, false, false, false, {}});
     cursor_ = table->cellAt(0, 0).firstCursorPosition();
     fresh_ = true;
 }
 
 void DocumentBuilder::closeTable() {
-    QTextTable* table = tables_.back().table;
-    mergeCells(*table, tables_.back().merges);
+    const Table t = std::move(tables_.back());
+    QTextTable* table = t.table;
     tables_.pop_back();
+    if (t.rows > t.row + 1) table->removeRows(t.row + 1, t.rows - t.row - 1);
+    mergeCells(*table, t.merges);
     cursor_.setPosition(table->lastPosition() + 1);
     fresh_ = cursor_.block().length() <= 1;
 }
@@ -315,16 +317,29 @@ void DocumentBuilder::mergeCells(QTextTable& table,
 
 void DocumentBuilder::enterCell(Table& t) {
     if (t.rowDone) {
-        t.table->appendRows(1);
         ++t.row;
         t.column = 0;
+        if (t.row >= t.rows) {
+            // Rows come in growing batches, the spare ones removed when the table ends:
+            // each addition makes the table index its cells again.
+            const int more = std::clamp(t.rows, 1, 4096);
+            t.table->appendRows(more);
+            t.rows += more;
+        }
     } else if (t.nextCell) {
         ++t.column;
-        if (t.column >= t.table->columns()) t.table->appendColumns(1);
+        if (t.column >= t.columns) {
+            t.table->appendColumns(1);
+            ++t.columns;
+        }
     }
     t.rowDone = false;
     t.nextCell = false;
-    cursor_ = t.table->cellAt(t.row, t.column).firstCursorPosition();
+    // Cells are filled in order, so every cell from this one on is still empty and takes
+    // one position: this cell starts that many positions before the table's end.
+    const int emptyFromHere = (t.columns - t.column) + t.columns * (t.rows - 1 - t.row);
+    cursor_ = QTextCursor(&doc_);
+    cursor_.setPosition(t.table->lastPosition() - emptyFromHere + 1);
     fresh_ = true;
 }
 

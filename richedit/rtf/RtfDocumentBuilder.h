@@ -75,10 +75,14 @@ public:
     bool paragraphOpen() const { return open_; }
 
 private:
+    // The table's grid is counted here: asking the table for its size or a cell after a
+    // change makes it index all its cells again, which row by row costs the square of them.
     struct Table {
         QTextTable* table = nullptr;
         int row = 0;
         int column = 0;
+        int rows = 1; // rows made, the ones after `row` still empty
+        int columns = 1;
         bool nextCell = false;
         bool rowDone = false;
         bool widthsSet = false;

@@ -1,6 +1,7 @@
 #include "richedit/rtf/RtfPicture.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -149,15 +150,49 @@ QImage decodePicture(const Picture& picture) {
     return image;
 }
 
-QSize displayTwips(const Picture& picture, const QImage& image) {
+namespace {
+
+const char* encodedFormat(const Picture& picture) {
+    return picture.kind == PictureKind::Png    ? "PNG"
+           : picture.kind == PictureKind::Jpeg ? "JPEG"
+                                               : nullptr;
+}
+
+} // namespace
+
+QSize encodedSize(const Picture& picture) {
+    const char* format = encodedFormat(picture);
+    if (!format) return {};
+    QBuffer buffer(const_cast<QByteArray*>(&picture.bytes));
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, format).size();
+}
+
+QImage decodePictureToShow(const Picture& picture, QSize shown) {
+    const char* format = encodedFormat(picture);
+    if (!format) return decodePicture(picture);
+    QBuffer buffer(const_cast<QByteArray*>(&picture.bytes));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize natural = reader.size();
+    const QSize most = shown * 2;
+    if (natural.isValid() && most.isValid() && !most.isEmpty() &&
+        (natural.width() > most.width() || natural.height() > most.height()))
+        reader.setScaledSize(natural.scaled(most, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
+}
+
+QSize displayTwips(const Picture& picture, QSize natural) {
     int w = picture.goalWidth;
     int h = picture.goalHeight;
     if (w <= 0 || h <= 0) {
-        if (!image.isNull() &&
+        const QImage image = natural.isValid() ? QImage() : decodePicture(picture);
+        if (!natural.isValid() && !image.isNull()) natural = image.size();
+        if (natural.isValid() &&
             (picture.kind == PictureKind::Png || picture.kind == PictureKind::Jpeg ||
              picture.kind == PictureKind::Dib)) {
-            w = image.width() * 15; // pixels at 96 per inch
-            h = image.height() * 15;
+            w = natural.width() * 15; // pixels at 96 per inch
+            h = natural.height() * 15;
         } else if (picture.kind == PictureKind::Wmf || picture.kind == PictureKind::Emf) {
             w = static_cast<int>(picture.width * 1440LL / 2540);
             h = static_cast<int>(picture.height * 1440LL / 2540);

@@ -86,8 +86,8 @@ QString PictureGroup::addImage(const QImage& image) {
 }
 
 QTextImageFormat PictureGroup::finish() {
-    const QImage decoded = decodePicture(picture_);
-    const QSize twips = displayTwips(picture_, decoded);
+    const QSize twips = displayTwips(picture_, encodedSize(picture_));
+    const QImage decoded = decodePictureToShow(picture_, twips / 15);
     const QImage image =
         decoded.isNull() ? placeholder(QSize(twips.width() / 15, twips.height() / 15)) : decoded;
     QTextImageFormat f;

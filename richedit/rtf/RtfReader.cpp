@@ -20,7 +20,7 @@ bool isRtf(QByteArrayView data) {
     return data.sliced(i).startsWith("{\\rtf");
 }
 
-bool readRtf(QByteArrayView data, QTextDocument& doc) {
+bool readRtf(QByteArrayView data, QTextDocument& doc, const ReadProgress& progress) {
     doc.clear();
     if (!isRtf(data)) return false;
     const bool undo = doc.isUndoRedoEnabled();
@@ -29,7 +29,7 @@ bool readRtf(QByteArrayView data, QTextDocument& doc) {
     QTextCursor edit(&doc);
     edit.beginEditBlock();
     rtf::Reader reader(std::string_view(data.data(), static_cast<std::size_t>(data.size())), doc);
-    reader.run();
+    reader.run(progress);
     edit.endEditBlock();
     doc.setUndoRedoEnabled(undo);
     return true;
@@ -52,8 +52,16 @@ Reader::Reader(std::string_view data, QTextDocument& doc) : tok_(data), doc_(doc
     stack_.back().chr.font = fonts_.defaultFont;
 }
 
-void Reader::run() {
+void Reader::run(const std::function<void(double)>& progress) {
+    // Some ten thousand tokens between reports: a report costs nothing beside them.
+    constexpr unsigned kTokensPerReport = 1 << 14;
+    const double size = static_cast<double>(std::max<std::size_t>(tok_.data().size(), 1));
+    unsigned untilReport = kTokensPerReport;
     while (!done_) {
+        if (progress && --untilReport == 0) {
+            untilReport = kTokensPerReport;
+            progress(static_cast<double>(tok_.position()) / size);
+        }
         const Token t = tok_.next();
         switch (t.kind) {
         case Token::End:

@@ -21,6 +21,7 @@
 #include <QTextImageFormat>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -35,7 +36,8 @@ namespace nib::rtf {
 class Reader {
 public:
     Reader(std::string_view data, QTextDocument& doc);
-    void run();
+    // progress, when given, hears the part of the input read now and then.
+    void run(const std::function<void(double)>& progress = {});
 
 private:
     struct Field {

@@ -142,6 +142,10 @@ TEST_F(Spelling, ABigDocumentIsCheckedInTheBackground) {
     for (int turn = 0; turn < 100000 && !layer.idle(); ++turn)
         processEvents();
     ASSERT_TRUE(layer.idle());
+    // Checked in the background, drawn once in view.
+    editor.moveCursor(QTextCursor::End);
+    editor.ensureCursorVisible();
+    processEvents();
     EXPECT_TRUE(underlined(editor.document()->lastBlock(), 4, 5));
     EXPECT_FALSE(editor.modified());
 }

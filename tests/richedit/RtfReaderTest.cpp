@@ -249,6 +249,36 @@ TEST_F(RtfReader, TablesAndNestedTables) {
     (void)nestedCell;
 }
 
+TEST_F(RtfReader, LongTablesKeepEveryCellInPlaceAndNoSpareRow) {
+    // Rows are made in batches; a nested table and a widened row fall between them.
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int r = 0; r < 37; ++r) {
+        rtf += "\\trowd\\cellx1000\\cellx2000\\pard\\intbl r" + QByteArray::number(r) +
+               "a\\cell r" + QByteArray::number(r) + "b\\cell";
+        if (r == 20) rtf += " extra\\cell";
+        if (r == 9)
+            rtf += "\\pard\\intbl\\itap2 x\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"
+                   "\\pard\\intbl\\itap1 ";
+        rtf += "\\row\n";
+    }
+    read(rtf + "\\pard after\\par}");
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable*>(f);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 37);
+    EXPECT_EQ(table->columns(), 3);
+    for (int r = 0; r < 37; ++r) {
+        const QString n = QString::number(r);
+        EXPECT_EQ(table->cellAt(r, 0).firstCursorPosition().block().text(), "r" + n + "a");
+        EXPECT_EQ(table->cellAt(r, 1).firstCursorPosition().block().text(), "r" + n + "b");
+    }
+    EXPECT_EQ(table->cellAt(20, 2).firstCursorPosition().block().text(), QStringLiteral("extra"));
+    EXPECT_EQ(table->childFrames().size(), 1);
+    EXPECT_EQ(table->cellAt(table->childFrames().front()->firstPosition()).row(), 9);
+    EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
+}
+
 TEST_F(RtfReader, RowsWithMoreCellsThanDefinitionsGrow) {
     read("{\\rtf1 \\trowd\\cellx1000\\intbl 1\\cell 2\\cell 3\\cell\\row\\pard end\\par}");
     EXPECT_EQ(text(), QStringLiteral("\n1\n2\n3\nend"));
@@ -306,6 +336,25 @@ TEST_F(RtfReader, PicturesAreDrawnSizedAndKept) {
     EXPECT_EQ(layoutToTwips(formatAt(0).toImageFormat().width()), 500);
     EXPECT_EQ(layoutToTwips(formatAt(0).toImageFormat().height()), 2000);
     EXPECT_EQ(imageAt(doc, 0).size(), QSize(4, 3));
+}
+
+TEST_F(RtfReader, LargePicturesAreDecodedForTheirShownSizeAndSavedWhole) {
+    const QByteArray png = pngOf(1600, 800);
+    // Shown at 100 x 50 pixels (1500 x 750 twips): drawn from at most twice that.
+    const QByteArray rtf =
+        "{\\rtf1 {\\pict\\pngblip\\picw1600\\pich800\\picwgoal1500\\pichgoal750 " + hex(png) +
+        "}\\par}";
+    read(rtf);
+    EXPECT_EQ(imageAt(doc, 0).size(), QSize(200, 100));
+    EXPECT_EQ(layoutToTwips(formatAt(0).toImageFormat().width()), 1500);
+    EXPECT_EQ(formatAt(0).toImageFormat().property(RtfPictureBytes).toByteArray(), png);
+    read(writeRtf(doc)); // the save writes the file's bytes, not the smaller image
+    EXPECT_EQ(formatAt(0).toImageFormat().property(RtfPictureBytes).toByteArray(), png);
+
+    // Without a goal size it shows, and is decoded, at its own size.
+    read("{\\rtf1 {\\pict\\pngblip " + hex(pngOf(300, 200)) + "}\\par}");
+    EXPECT_EQ(imageAt(doc, 0).size(), QSize(300, 200));
+    EXPECT_EQ(layoutToTwips(formatAt(0).toImageFormat().width()), 4500);
 }
 
 // A DIB of a 2x2 24-bit picture.

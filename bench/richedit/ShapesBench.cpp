@@ -1,0 +1,133 @@
+// Documents of one extreme shape each, read and laid out as the editor opens them: their
+// cost should grow with their size, not with its square. Each shape runs at two sizes.
+#include "bench/support/GuiBenchmarkMain.h"
+#include "richedit/rtf/Rtf.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
+#include <QTextDocument>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+const QByteArray kHead = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+
+QByteArray tableRows(int rows) {
+    QByteArray rtf = kHead;
+    for (int r = 0; r < rows; ++r)
+        rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl ligne " + QByteArray::number(r) +
+               "\\cell valeur\\cell\\row\n";
+    return rtf + "}";
+}
+
+// Tables of two rows, each holding a table of two rows in its first cell.
+QByteArray nestedTables(int tables) {
+    QByteArray rtf = kHead;
+    const QByteArray inner = "\\pard\\intbl\\itap2 a\\nestcell b\\nestcell"
+                             "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\n";
+    for (int t = 0; t < tables; ++t) {
+        for (int r = 0; r < 2; ++r)
+            rtf += "\\trowd\\cellx4000\\cellx8000\n" + inner + inner +
+                   "\\pard\\intbl\\itap1 dehors\\cell fin\\cell\\row\n";
+        rtf += "\\pard\\par\n";
+    }
+    return rtf + "}";
+}
+
+QByteArray numberedList(int items) {
+    QByteArray rtf = kHead +
+                     "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1"
+                     "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}"
+                     "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\n";
+    for (int i = 0; i < items; ++i)
+        rtf += "\\pard\\ls1 \\'c9l\\'e9ment " + QByteArray::number(i) + "\\par\n";
+    return rtf + "}";
+}
+
+QByteArray emptyParagraphs(int count) {
+    QByteArray rtf = kHead;
+    rtf.reserve(rtf.size() + count * 6);
+    for (int i = 0; i < count; ++i)
+        rtf += "\\par\n";
+    return rtf + "}";
+}
+
+QByteArray bigPictures(int count, int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(qRgb(30, 120, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray hex = png.toHex();
+    QByteArray rtf = kHead;
+    for (int i = 0; i < count; ++i)
+        rtf += "\\pard{\\pict\\pngblip\\picw" + QByteArray::number(side) + "\\pich" +
+               QByteArray::number(side) + "\\picwgoal4000\\pichgoal4000\n" + hex + "}\\par\n";
+    return rtf + "}";
+}
+
+long peakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// Reads the RTF and lays it out at a page width, as an editor window does.
+void openShape(benchmark::State& state, const QByteArray& rtf) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = peakKb();
+    int blocks = 0;
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setPageSize(QSizeF(800, -1));
+        nib::readRtf(rtf, doc);
+        benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+        blocks = doc.blockCount();
+    }
+    state.counters["file_MB"] = double(rtf.size()) / (1024.0 * 1024.0);
+    state.counters["blocks"] = blocks;
+    state.counters["peak_MB"] = double(peakKb() - before) / 1024.0;
+}
+
+void BM_TableRows(benchmark::State& state) {
+    openShape(state, tableRows(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_TableRows)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NestedTables(benchmark::State& state) {
+    openShape(state, nestedTables(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_NestedTables)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NumberedList(benchmark::State& state) {
+    openShape(state, numberedList(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_NumberedList)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EmptyParagraphs(benchmark::State& state) {
+    openShape(state, emptyParagraphs(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_EmptyParagraphs)
+    ->Arg(125000)
+    ->Arg(250000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_BigPictures(benchmark::State& state) {
+    openShape(state, bigPictures(static_cast<int>(state.range(0)), 5600));
+}
+BENCHMARK(BM_BigPictures)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return nib::bench::runWithApplication(argc, argv);
+}
