@@ -15,31 +15,13 @@
 namespace nib {
 namespace {
 
-std::string frenchReason(int errorNumber) {
-    switch (errorNumber) {
-    case ENOENT:
-        return "fichier ou dossier introuvable";
-    case EACCES:
-    case EPERM:
-        return "accès refusé";
-    case EISDIR:
-        return "c'est un dossier";
-    case ENOSPC:
-        return "plus de place sur le disque";
-    case EROFS:
-        return "support en lecture seule";
-    default:
-        return std::strerror(errorNumber);
-    }
-}
-
 std::string frenchMessage(EFileError::Action action, const std::string& path, int errorNumber) {
     using A = EFileError::Action;
     const char* verb = action == A::Open     ? "Impossible d'ouvrir le fichier"
                        : action == A::Read   ? "Impossible de lire le fichier"
                        : action == A::Create ? "Impossible de créer le fichier"
                                              : "Impossible d'écrire le fichier";
-    return std::string(verb) + " \u00AB " + path + " \u00BB : " + frenchReason(errorNumber);
+    return std::string(verb) + " \u00AB " + path + " \u00BB : " + FileErrorReason(errorNumber);
 }
 
 class Fd {
@@ -63,6 +45,37 @@ mode_t newFileMode() {
 }
 
 } // namespace
+
+std::string FileErrorReason(int errorNumber) {
+    switch (errorNumber) {
+    case ENOENT:
+        return "fichier ou dossier introuvable";
+    case EACCES:
+    case EPERM:
+        return "accès refusé";
+    case EISDIR:
+        return "c'est un dossier";
+    case ENOSPC:
+        return "plus de place sur le disque";
+    case EROFS:
+        return "support en lecture seule";
+    case EFBIG:
+        return "fichier trop grand";
+    case EDQUOT:
+        return "quota disque dépassé";
+    case EIO:
+        return "erreur d'entrée-sortie du support";
+    case ENAMETOOLONG:
+        return "nom trop long";
+    case ENOTDIR:
+        return "un élément du chemin n'est pas un dossier";
+    case ETXTBSY:
+        return "fichier en cours d'exécution";
+    default:
+        return "erreur système " + std::to_string(errorNumber) + " (" + std::strerror(errorNumber) +
+               ")";
+    }
+}
 
 EFileError::EFileError(Action action, const std::string& path, int errorNumber)
     : std::runtime_error(frenchMessage(action, path, errorNumber)), action(action), path(path),
@@ -94,13 +107,13 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& fileName) {
     return bytes;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string fileName)
+AtomicFileWriter::AtomicFileWriter(std::string fileName, bool executable)
     : fileName_(std::move(fileName)), temp_(fileName_ + ".XXXXXX") {
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0) throw EFileError(EFileError::Action::Create, fileName_, errno);
     struct stat old {};
-    const mode_t mode =
-        ::stat(fileName_.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    mode_t mode = ::stat(fileName_.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    if (executable) mode |= 0711 | (mode & 0444) >> 2; // runnable wherever it is readable
     if (::fchmod(fd_, mode) != 0) fail(errno);
 }
 

@@ -8,6 +8,9 @@
 
 namespace nib {
 
+// Why a file operation failed, in French, from its errno ("plus de place sur le disque").
+std::string FileErrorReason(int errorNumber);
+
 // Throws EFileError when the file cannot be opened or read.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& fileName);
 
@@ -17,7 +20,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& fileName);
 // file as it was. Lets large outputs be written piece by piece, without a whole copy.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::string fileName); // throws EFileError
+    // An executable file is made runnable by its owner and by whoever may read it.
+    explicit AtomicFileWriter(std::string fileName, bool executable = false); // throws EFileError
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;

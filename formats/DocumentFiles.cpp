@@ -1,10 +1,13 @@
 #include "formats/DocumentFiles.h"
 
+#include "container/ContainerErrors.h"
+#include "container/FileBytes.h"
 #include "platform/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace nib {
 
@@ -24,26 +27,31 @@ void makeBackup(const QString& path) {
 
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw NibError(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(path));
+    const auto failed = [&path](int error) {
+        return NibError(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2")
+                            .arg(path, error ? QString::fromStdString(FileErrorReason(error))
+                                             : QStringLiteral("lecture impossible")));
+    };
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) throw failed(errno);
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw NibError(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(path));
+    if (file.error() != QFileDevice::NoError) throw failed(errno);
     return bytes;
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes, bool executable) {
-    QSaveFile file(path);
-    // Unbuffered: a buffered write that fails while the file is committed (a full disk)
-    // would not stop the commit, and a truncated file would take the document's place.
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (ok && executable)
-        ok = file.setPermissions(file.permissions() | QFileDevice::ExeOwner |
-                                 QFileDevice::ExeGroup | QFileDevice::ExeOther |
-                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ok = ok && file.write(bytes) == bytes.size();
-    ok = ok && file.commit();
-    if (!ok) throw NibError(QStringLiteral("Impossible de créer le fichier %1").arg(path));
+    // Saving through a link replaces the file it names, not the link.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    try {
+        AtomicFileWriter file(QFile::encodeName(target).toStdString(), executable);
+        file.write({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                    static_cast<std::size_t>(bytes.size())});
+        file.commit();
+    } catch (const EFileError& e) {
+        throw NibError(QStringLiteral("Impossible de créer le fichier %1 : %2")
+                           .arg(path, QString::fromStdString(FileErrorReason(e.errorNumber))));
+    }
 }
 
 } // namespace nib

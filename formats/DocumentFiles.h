@@ -14,12 +14,13 @@ QString backupPathOf(const QString& path);
 // ignored: the save goes on and the write decides.
 void makeBackup(const QString& path);
 
-// The whole file; NibError("Impossible d'ouvrir le fichier <path>") when it cannot be read.
+// The whole file; NibError("Impossible d'ouvrir le fichier <path> : <why>") when it cannot
+// be read.
 QByteArray readWholeFile(const QString& path);
 
 // Writes through a temporary file in the same folder and an atomic rename, so a failed
 // or interrupted write never leaves a truncated file at path.
-// NibError("Impossible de créer le fichier <path>") when it cannot be done.
+// NibError("Impossible de créer le fichier <path> : <why>") when it cannot be done.
 void writeFileAtomically(const QString& path, const QByteArray& bytes, bool executable = false);
 
 } // namespace nib

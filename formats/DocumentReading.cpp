@@ -7,6 +7,7 @@
 #include "formats/ViewerExecutable.h"
 #include "formats/ZlibStreams.h"
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 
@@ -18,6 +19,11 @@ std::optional<QByteArray> readDocumentFile(const QString& path,
     const DocumentFormInfo* info =
         suffix.isEmpty() ? nullptr : infoOfExtension(QLatin1Char('.') + suffix);
     const DocumentForm form = info ? info->form : DocumentForm::PlainText;
+    // A FIFO would block the read and a device would feed it without end.
+    if (QFileInfo::exists(path) && !isRegularFile(path))
+        throw NibError(QStringLiteral("Impossible d'ouvrir le fichier %1\n"
+                                      "Ce n'est pas un fichier ordinaire.")
+                           .arg(path));
     if (form == DocumentForm::Nib) {
         // A container of its own: nothing of the document or its key outlives the read.
         TZnStreams container;

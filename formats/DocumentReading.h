@@ -20,7 +20,8 @@ namespace nib {
 //   anything else: the file's bytes.
 // nullopt when a protected document's key is wrong or its container damaged (the cipher
 // cannot tell the two apart; a container claiming more than kMaxDocumentBytes counts as
-// damaged). Raises NibError when the file cannot be read, the inflater's error for a damaged
+// damaged). Raises NibError when the file cannot be read or is no regular file, or a
+// protected container holds no document, the inflater's error for a damaged
 // ".rtc", and documentTooLargeMessage() for a file, or the content of an ".rtc" or ".exe",
 // longer than kMaxDocumentBytes: before that content is taken into memory.
 std::optional<QByteArray> readDocumentFile(const QString& path,

@@ -3,6 +3,7 @@
 #include "container/Blowfish.h"
 #include "container/ContainerErrors.h"
 #include "container/TZnStreams.h"
+#include "platform/Errors.h"
 
 namespace nib {
 
@@ -21,6 +22,12 @@ struct ForgetAfterUse {
 };
 
 } // namespace
+
+QString noProtectedDocumentMessage(const QString& path) {
+    return QStringLiteral("Impossible d'ouvrir le fichier %1\n"
+                          "Ce fichier protégé ne contient pas de document.")
+        .arg(path);
+}
 
 std::optional<QByteArray> loadProtectedDocument(TZnStreams& container, const QString& path) {
     ForgetAfterUse forget{container};
@@ -45,7 +52,8 @@ std::optional<QByteArray> loadProtectedDocument(TZnStreams& container, const QSt
     }
     if (corrupt) return std::nullopt;
     const auto document = container.StreamData(kDocumentStream);
-    if (!document) return QByteArray();
+    // Read as an empty page, a container of other streams would be saved over as one.
+    if (!document) throw NibError(noProtectedDocumentMessage(path));
     return QByteArray(reinterpret_cast<const char*>(document->data()),
                       static_cast<qsizetype>(document->size()));
 }

@@ -13,11 +13,14 @@ namespace nib {
 
 class TZnStreams;
 
-// Loads path through container, whose OnAskForKey gives the key. The document's bytes
-// (empty when the file has no stream "a"), or nullopt when the container found the file
-// damaged or the key wrong. The container is left empty and without key.
-// A file that cannot be read raises the container's file error.
+// Loads path through container, whose OnAskForKey gives the key. The document's bytes, or
+// nullopt when the container found the file damaged or the key wrong. The container is
+// left empty and without key. A file that cannot be read raises the container's file
+// error; a container without the stream "a" raises NibError(noProtectedDocumentMessage).
 std::optional<QByteArray> loadProtectedDocument(TZnStreams& container, const QString& path);
+
+// What is said of a container file that holds no document.
+QString noProtectedDocumentMessage(const QString& path);
 
 // The file bytes of a protected document. Always compressed; enciphered when key is not
 // empty, whatever file the container loaded last. The container is left empty and

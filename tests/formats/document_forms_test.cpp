@@ -119,13 +119,15 @@ TEST(FileWrites, AtomicWriteAndTheMessagesOfFailures) {
         writeFileAtomically(nowhere, "x");
         ADD_FAILURE() << "wrote into a missing folder";
     } catch (const NibError& e) {
-        EXPECT_EQ(e.text(), "Impossible de créer le fichier " + nowhere);
+        EXPECT_EQ(e.text(), "Impossible de créer le fichier " + nowhere +
+                                " : fichier ou dossier introuvable");
     }
     try {
         readWholeFile(nowhere);
         ADD_FAILURE() << "read a missing file";
     } catch (const NibError& e) {
-        EXPECT_EQ(e.text(), "Impossible d'ouvrir le fichier " + nowhere);
+        EXPECT_EQ(e.text(), "Impossible d'ouvrir le fichier " + nowhere +
+                                " : fichier ou dossier introuvable");
     }
 }
 

@@ -4,10 +4,14 @@
 
 #include "richedit/rtf/Rtf.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace nib::test {
 namespace {
@@ -55,21 +59,39 @@ TEST(NibtoolText, RtfAndHtmlWriteWhatWasRead) {
     EXPECT_TRUE(html.contains("<ol")) << html.toStdString();
 }
 
-TEST(NibtoolText, ErrorsAreReportedAndFail) {
+TEST(NibtoolText, ErrorsNameTheFileAndTheReason) {
     TempDir dir;
+    const QByteArray compressed = qCompress(kRtf).mid(4); // a zlib stream, as in a .rtc
+    const QString cut = dir.write("cut.rtc", compressed.left(compressed.size() - 1));
+    // Plain containers (two flag bytes, the signature) with no entry, and with a negative count.
+    const QByteArray signature("\x20\x20\x01\x02\x03\x04\x05\x06\x07\x08", 10);
+    const QString empty = dir.write("vide.nib", signature + QByteArray(4, '\0'));
+    const QString negative = dir.write("negatif.nib", signature + QByteArray(4, '\xFF'));
+    const QString fifo = dir.path("tube.rtf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const struct {
         QStringList args;
+        QString says;
     } cases[] = {
-        {{"text"}},
-        {{"text", dir.path("missing.rtf")}},
-        {{"rtf", dir.write("in.rtf", kRtf), dir.path("missing/out.rtf")}},
-        {{"html", dir.path("in.rtf")}},
+        {{"text"}, "usage"},
+        {{"text", dir.path("missing.rtf")},
+         dir.path("missing.rtf") + " : fichier ou dossier introuvable"},
+        {{"rtf", dir.write("in.rtf", kRtf), dir.path("missing/out.rtf")}, "missing/out.rtf"},
+        {{"html", dir.path("in.rtf")}, "usage"},
+        {{"text", cut}, "cut.rtc': the compressed document is damaged"},
+        {{"text", empty}, "vide.nib': the protected file holds no document"},
+        {{"rtf", negative, dir.path("n.rtf")},
+         "negatif.nib': the protected file holds no document"},
+        {{"text", fifo}, "pas un fichier ordinaire"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
         const ToolRun r = nibtool(c.args);
-        EXPECT_NE(r.exitCode, 0) << c.args.join(' ').toStdString();
+        EXPECT_NE(r.exitCode, 0);
         EXPECT_TRUE(r.err.contains("nibtool: ")) << r.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.says)) << r.err.toStdString();
     }
+    EXPECT_FALSE(QFileInfo::exists(dir.path("n.rtf")));
 }
 
 } // namespace

@@ -99,7 +99,8 @@ TEST_F(CloseTest, AFailedSaveKeepsTheWindowAndThePageOpen) {
         prompter().then(yes()).then(ok());
         EXPECT_FALSE(f().FormCloseQuery());
         EXPECT_EQ(prompter().messages(),
-                  QStringList({question("k1.txt*"), "Impossible de créer le fichier " + first}));
+                  QStringList({question("k1.txt*"), "Impossible de créer le fichier " + first +
+                                                        " : fichier trop grand"}));
 
         // "Fermer" keeps a page whose save failed.
         f().PageControl1->setCurrentIndex(1);

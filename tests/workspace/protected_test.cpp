@@ -4,7 +4,10 @@
 #include "container/TZnStreams.h"
 #include "formats/ProtectedDocument.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace nib::test {
 namespace {
@@ -140,9 +143,22 @@ TEST_F(ProtectedTest, EmptyPasswordAndMissingStream) {
     maker.AddStream("b", &other);
     MemoryStream file;
     maker.SaveToStream(file);
-    open(temp.write("sans-a.nib", QByteArray(file.view().data(), file.size())));
-    ASSERT_EQ(pages(), 2);
-    EXPECT_EQ(editor().textLength(), 0);
+    // A container of other streams is no document: shown empty, it would be saved over.
+    const QString withoutDocument =
+        temp.write("sans-a.nib", QByteArray(file.view().data(), file.size()));
+    prompter().then(ok());
+    open(withoutDocument);
+    EXPECT_EQ(pages(), 1);
+    EXPECT_EQ(prompter().messages(), QStringList{noProtectedDocumentMessage(withoutDocument)});
+    EXPECT_TRUE(prompter().messages().first().contains("ne contient pas de document"));
+
+    // A FIFO named like a document is refused at once rather than waited on.
+    const QString fifo = temp.path("tube.nib");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    prompter().then(ok());
+    open(fifo);
+    EXPECT_EQ(pages(), 1);
+    EXPECT_TRUE(prompter().messages().last().contains("pas un fichier ordinaire"));
 }
 
 TEST_F(ProtectedTest, DamagedFileReportsOnceAndTheNextOpenIsClean) {

@@ -218,7 +218,8 @@ TEST_F(SaveTest, AFailedWriteAfterTheBackupLeavesTheBackupWhole) {
         FileSizeLimit fullDisk(4);
         run([&] { f().Enregistrer1Click(); });
     }
-    EXPECT_EQ(prompter().messages(), QStringList{"Impossible de créer le fichier " + path});
+    EXPECT_EQ(prompter().messages(),
+              QStringList{"Impossible de créer le fichier " + path + " : fichier trop grand"});
     EXPECT_EQ(temp.read("x.~txt"), QByteArray("version 1"));
     EXPECT_FALSE(QFileInfo::exists(path)); // no truncated file in its place
     EXPECT_TRUE(editor().modified());
@@ -237,7 +238,8 @@ TEST_F(SaveTest, AFailedWriteWithoutABackupLeavesTheOldFileInPlace) {
         FileSizeLimit fullDisk(4);
         run([&] { f().Enregistrer1Click(); });
     }
-    EXPECT_EQ(prompter().messages(), QStringList{"Impossible de créer le fichier " + path});
+    EXPECT_EQ(prompter().messages(),
+              QStringList{"Impossible de créer le fichier " + path + " : fichier trop grand"});
     EXPECT_EQ(InflateStream(temp.read("y.rtc")), QByteArray("contenu ancien"));
     EXPECT_TRUE(editor().modified());
     EXPECT_EQ(activeCaption(), QString("y.rtc*"));

@@ -3,6 +3,8 @@
 #include "Password.h"
 
 #include "formats/DocumentReading.h"
+#include "formats/ProtectedDocument.h"
+#include "platform/Errors.h"
 #include "richedit/DocumentBytes.h"
 
 #include <stdexcept>
@@ -24,10 +26,21 @@ DocumentArgs parseDocumentArgs(const Args& args) {
 
 QByteArray readDocumentInput(const std::string& path,
                              const std::optional<std::string>& passwordFile) {
-    const std::optional<QByteArray> content =
-        nib::readDocumentFile(QString::fromStdString(path), [&] {
+    std::optional<QByteArray> content;
+    try {
+        content = nib::readDocumentFile(QString::fromStdString(path), [&] {
             return readPasswordKey({passwordFile, false});
         });
+    } catch (const nib::NibError& e) {
+        // zlib says only "error": say whose and what.
+        if (e.text() == QLatin1String("error"))
+            throw std::runtime_error("cannot open '" + path +
+                                     "': the compressed document is damaged (zlib: error)");
+        if (e.text() == nib::noProtectedDocumentMessage(QString::fromStdString(path)))
+            throw std::runtime_error("cannot open '" + path +
+                                     "': the protected file holds no document");
+        throw;
+    }
     if (!content)
         throw std::runtime_error("cannot open '" + path + "': wrong password or damaged file");
     return *content;

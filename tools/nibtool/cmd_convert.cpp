@@ -103,16 +103,7 @@ QByteArray readContent(const QString& path, const Options& o) {
     if (file.size() > MaxInputSize)
         throw std::runtime_error("cannot read " + quoted(path) + ": larger than " +
                                  nib::byteCountText(MaxInputSize).toStdString());
-    QByteArray content;
-    try {
-        content = readDocumentInput(path.toStdString(), o.passwordFile);
-    } catch (const std::exception& e) {
-        // zlib says only "error": say whose and what.
-        if (extension == QLatin1String(".rtc") && std::string(e.what()) == "error")
-            throw std::runtime_error("cannot open " + quoted(path) +
-                                     ": the compressed document is damaged (zlib: error)");
-        throw;
-    }
+    const QByteArray content = readDocumentInput(path.toStdString(), o.passwordFile);
     // Every document the editor protects holds at least its RTF header: nothing at all
     // means the file lacks its document.
     if (extension == QLatin1String(".nib") && content.isEmpty())
