@@ -143,8 +143,10 @@ signals:
     void zoomChanged(int percent);
 
 protected:
-    // Every paste, of any kind, goes through the paste filter.
+    // Every paste, of any kind, goes through the paste filter; a copy from another page
+    // that holds pictures comes in as RTF, its pictures with it.
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
     // Pictures named by pasted HTML: only those the page carries itself, never a file.
     QVariant loadResource(int type, const QUrl& name) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -201,6 +201,52 @@ TEST_F(EditMenuTest, PastedHtmlTakesNoPictureFromFiles) {
     EXPECT_EQ(image(found[1]).pixelColor(1, 1), QColor(Qt::red));
 }
 
+// Pictures are resources of their own page: copied to another page they come with their
+// pixels (inserted ones and those read from RTF alike) and are saved there.
+TEST_F(EditMenuTest, PicturesCopiedToAnotherPageComeWithThem) {
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+    }
+    TRichEdit98& first = document(QStringLiteral("ab"));
+    first.setSelStart(1);
+    first.insertPicture(red);
+    first.setSelStart(first.textLength());
+    first.streamIn("{\\rtf1 {\\pict\\pngblip\\picw40\\pich20\\picwgoal600\\pichgoal300 " +
+                       png.toHex() + "}c}",
+                   StreamFormat::Rtf, true);
+    ASSERT_EQ(pictures(first).size(), 2);
+    first.selectAll();
+    form->Copier1->trigger();
+
+    TRichEdit98& second = newDocument(QStringLiteral("x"));
+    second.setSelStart(1);
+    form->Coller1->trigger();
+    const QList<QTextImageFormat> found = pictures(second);
+    ASSERT_EQ(found.size(), 2);
+    for (const QTextImageFormat& f : found) {
+        const QImage pasted = second.document()
+                                  ->resource(QTextDocument::ImageResource, QUrl(f.name()))
+                                  .value<QImage>();
+        EXPECT_EQ(pasted.size(), red.size());
+        EXPECT_EQ(pasted.pixelColor(3, 3), QColor(Qt::red));
+    }
+    EXPECT_TRUE(second.toPlainText().startsWith(QStringLiteral("xa")));
+    EXPECT_EQ(second.streamOut(StreamFormat::Rtf).count("\\pict"), 2);
+    second.undo();
+    EXPECT_TRUE(pictures(second).isEmpty()); // one step
+    EXPECT_EQ(second.toPlainText(), QStringLiteral("x"));
+
+    // Within its own page a copy pastes as any other.
+    first.setSelStart(first.textLength());
+    first.paste();
+    EXPECT_EQ(pictures(first).size(), 4);
+}
+
 TEST(PasteFilter, PicturesInPastedPagesStayWithinTheBudget) {
     QImage wide(20000, 1000, QImage::Format_RGB32); // 20 million pixels
     wide.fill(Qt::white);
