@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 namespace nib {
 
 // Style set as a bit set: bold = 1, italic = 2, underline = 4, strike-out = 8.
@@ -68,9 +71,14 @@ constexpr double kLayoutUnitsPerPoint = 96.0 / 72.0;
 inline double twipsToLayout(int twips) {
     return twips / 20.0 * kLayoutUnitsPerPoint;
 }
+// Measures from outside (pasted or imported pages) can be anything: past about 170 m a
+// measure is damage, not layout, and it is held there so that sums of it stay in range.
+constexpr int kMaxTwips = 10'000'000;
 inline int layoutToTwips(double units) {
     const double t = units / kLayoutUnitsPerPoint * 20.0;
-    return static_cast<int>(t < 0 ? t - 0.5 : t + 0.5);
+    if (std::isnan(t)) return 0;
+    const double held = std::clamp(t, -double(kMaxTwips), double(kMaxTwips));
+    return static_cast<int>(held < 0 ? held - 0.5 : held + 0.5);
 }
 
 } // namespace nib

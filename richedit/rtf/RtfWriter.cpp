@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace nib {
@@ -235,11 +236,11 @@ void Writer::writeFrame(const QTextFrame* frame, int depth) {
 void Writer::writeTable(const QTextTable* table, int depth) {
     const QList<QTextLength> widths = table->format().columnWidthConstraints();
     std::vector<int> right;
-    int x = 0;
+    long long x = 0;
     for (int c = 0; c < table->columns(); ++c) {
         const bool fixed = c < widths.size() && widths[c].type() == QTextLength::FixedLength;
         x += fixed ? std::max(twips(widths[c].rawValue()), 1) : kDefaultColumnTwips;
-        right.push_back(x);
+        right.push_back(static_cast<int>(std::min<long long>(x, INT_MAX)));
     }
     // Every cell of the grid is written; merged cells say which merge they belong to, the
     // first cell of a merge holding its content.
@@ -609,8 +610,8 @@ void Writer::writeImage(const QTextImageFormat& f) {
         picw = image.width();
         pich = image.height();
     }
-    const int goalW = f.width() > 0 ? twips(f.width()) : picw * 15;
-    const int goalH = f.height() > 0 ? twips(f.height()) : pich * 15;
+    const int goalW = twips(f.width() > 0 ? f.width() : twipsToLayout(15) * picw);
+    const int goalH = twips(f.height() > 0 ? f.height() : twipsToLayout(15) * pich);
     out_.append("{\\pict");
     out_.append(kind.constData(), static_cast<std::size_t>(kind.size()));
     word("picw", picw);

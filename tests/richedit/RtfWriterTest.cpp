@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+
 namespace nib::test {
 namespace {
 
@@ -181,6 +184,38 @@ TEST_F(RtfWriter, ListsTablesLinksAndInsertedPictures) {
         back.resource(QTextDocument::ImageResource, QUrl(at.charFormat().toImageFormat().name()))
             .value<QImage>();
     EXPECT_EQ(read.size(), QSize(6, 4));
+}
+
+// Pages from outside can carry any measure; what is written stays a measure a reader takes
+// (in range, cell edges in order), whatever was asked.
+TEST_F(RtfWriter, MeasuresFarPastAnyPageAreHeldInRange) {
+    QTextDocument doc;
+    doc.setHtml("<table><tr><td width=\"1e30\">a</td><td width=\"99999999999\">b</td>"
+                "<td width=\"-1e300\">c</td></tr></table>"
+                "<p style=\"margin-left:1e300px; text-indent:-1e300px\">d</p>"
+                "<p><img width=\"2147483647\" height=\"1e20\" src=\"x\"></p>");
+    QTextCursor(&doc).insertImage(QImage(2, 2, QImage::Format_RGB32));
+    const QByteArray rtf = writeRtf(doc);
+    long long lastEdge = 0;
+    for (const QByteArray word : {"cellx", "li", "fi", "picwgoal", "pichgoal"}) {
+        SCOPED_TRACE(word.constData());
+        for (qsizetype at = rtf.indexOf("\\" + word); at >= 0;
+             at = rtf.indexOf("\\" + word, at + 1)) {
+            qsizetype end = at + 1 + word.size();
+            while (end < rtf.size() && (rtf[end] == '-' || std::isdigit(uchar(rtf[end]))))
+                ++end;
+            bool ok = false;
+            const long long value =
+                rtf.mid(at + 1 + word.size(), end - at - 1 - word.size()).toLongLong(&ok);
+            if (!ok) continue; // a longer word, such as \\lin
+            EXPECT_LE(std::llabs(value), 2147483647LL);
+            if (word == "cellx") {
+                EXPECT_GT(value, lastEdge);
+                lastEdge = value;
+            }
+        }
+    }
+    EXPECT_GT(lastEdge, 0);
 }
 
 } // namespace
