@@ -9,8 +9,8 @@
 #include "richedit/CharFormat.h"
 #include "richedit/TRichEdit98.h"
 #include "tests/converters/ShippedConvertersFixture.h"
+#include "tests/support/RedPicture.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -28,16 +28,6 @@ const QByteArray Namespaces =
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
     "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
     "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
-
-QByteArray redPng() {
-    QImage red(8, 4, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
-    return png;
-}
 
 // A package as Word lays it out, around the body given.
 QByteArray docxPackage(const QByteArray& body, const QByteArray& styles = {},
@@ -66,7 +56,7 @@ QByteArray docxPackage(const QByteArray& body, const QByteArray& styles = {},
     if (!numbering.isEmpty())
         zip.add("word/numbering.xml",
                 "<w:numbering " + Namespaces + ">" + numbering + "</w:numbering>");
-    zip.add("word/media/rouge.png", redPng(), true);
+    zip.add("word/media/rouge.png", test::redPng(8, 4), true);
     return zip.finish();
 }
 

@@ -4,8 +4,8 @@
 #include "converters/ConverterGlue.h"
 #include "richedit/TRichEdit98.h"
 #include "tests/converters/ShippedConvertersFixture.h"
+#include "tests/support/RedPicture.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTextBlock>
@@ -23,12 +23,7 @@ protected:
         // A hang shows as a failed import instead of a test that never ends.
         before_ = setConverterLimits({60000, qint64(2) << 30, qint64(512) << 20});
         ASSERT_EQ(mkfifo(QFile::encodeName(temp.path("tube")).constData(), 0600), 0);
-        QImage red(4, 3, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        QBuffer png;
-        png.open(QIODevice::WriteOnly);
-        red.save(&png, "PNG");
-        temp.write("rouge.png", png.data());
+        temp.write("rouge.png", test::redPng(4, 3));
     }
     void TearDown() override {
         setConverterLimits(before_);

@@ -3,12 +3,12 @@
 #include "platform/UserLocale.h"
 #include "richedit/PasteFilter.h"
 #include "tests/editing/EditingFixture.h"
+#include "tests/support/RedPicture.h"
 
 #include "editing/TextTransforms.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
@@ -174,16 +174,10 @@ TEST_F(EditMenuTest, PastedPicturesKeepWithinTheBudget) {
 
 // Pasted pages bring the pictures they carry, never a file they name.
 TEST_F(EditMenuTest, PastedHtmlTakesNoPictureFromFiles) {
-    QImage red(8, 4, QImage::Format_RGB32);
-    red.fill(Qt::red);
+    const QImage red = redImage(8, 4);
     const QString file = temp.path() + QStringLiteral("/rouge.png");
     ASSERT_TRUE(red.save(file));
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        red.save(&buffer, "PNG");
-    }
+    const QByteArray png = pngBytes(red);
     TRichEdit98& e = document(QString());
     auto* data = new QMimeData;
     data->setHtml(
@@ -204,14 +198,8 @@ TEST_F(EditMenuTest, PastedHtmlTakesNoPictureFromFiles) {
 // Pictures are resources of their own page: copied to another page they come with their
 // pixels (inserted ones and those read from RTF alike) and are saved there.
 TEST_F(EditMenuTest, PicturesCopiedToAnotherPageComeWithThem) {
-    QImage red(40, 20, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        red.save(&buffer, "PNG");
-    }
+    const QImage red = redImage(40, 20);
+    const QByteArray png = pngBytes(red);
     TRichEdit98& first = document(QStringLiteral("ab"));
     first.setSelStart(1);
     first.insertPicture(red);
@@ -250,10 +238,7 @@ TEST_F(EditMenuTest, PicturesCopiedToAnotherPageComeWithThem) {
 TEST(PasteFilter, PicturesInPastedPagesStayWithinTheBudget) {
     QImage wide(20000, 1000, QImage::Format_RGB32); // 20 million pixels
     wide.fill(Qt::white);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    wide.save(&buffer, "PNG");
+    const QByteArray png = pngBytes(wide);
     const QImage read =
         pastedPicture(QUrl(QStringLiteral("data:image/png;base64,") + png.toBase64()));
     ASSERT_FALSE(read.isNull());

@@ -1,12 +1,12 @@
 // The RTF reader on small documents that each show one rule.
 #include "tests/support/GuiTest.h"
+#include "tests/support/RedPicture.h"
 
 #include "richedit/CharFormat.h"
 #include "richedit/FormatConversion.h"
 #include "richedit/PlainText.h"
 #include "richedit/rtf/Rtf.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSet>
 #include <QTextBlock>
@@ -301,16 +301,6 @@ QByteArray hex(const QByteArray& bytes) {
     return bytes.toHex();
 }
 
-QByteArray pngOf(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 QImage imageAt(const QTextDocument& doc, int position) {
     QTextCursor c(const_cast<QTextDocument*>(&doc));
     c.setPosition(position + 1);
@@ -319,7 +309,7 @@ QImage imageAt(const QTextDocument& doc, int position) {
 }
 
 TEST_F(RtfReader, PicturesAreDrawnSizedAndKept) {
-    const QByteArray png = pngOf(4, 3);
+    const QByteArray png = redPng(4, 3);
     read("{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\picw4\\pich3\\picwgoal1440\\pichgoal720 " +
          hex(png) + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b\\par}");
     EXPECT_EQ(text(), QStringLiteral("ab"));
@@ -339,7 +329,7 @@ TEST_F(RtfReader, PicturesAreDrawnSizedAndKept) {
 }
 
 TEST_F(RtfReader, LargePicturesAreDecodedForTheirShownSizeAndSavedWhole) {
-    const QByteArray png = pngOf(1600, 800);
+    const QByteArray png = redPng(1600, 800);
     // Shown at 100 x 50 pixels (1500 x 750 twips): drawn from at most twice that.
     const QByteArray rtf =
         "{\\rtf1 {\\pict\\pngblip\\picw1600\\pich800\\picwgoal1500\\pichgoal750 " + hex(png) +
@@ -352,7 +342,7 @@ TEST_F(RtfReader, LargePicturesAreDecodedForTheirShownSizeAndSavedWhole) {
     EXPECT_EQ(formatAt(0).toImageFormat().property(RtfPictureBytes).toByteArray(), png);
 
     // Without a goal size it shows, and is decoded, at its own size.
-    read("{\\rtf1 {\\pict\\pngblip " + hex(pngOf(300, 200)) + "}\\par}");
+    read("{\\rtf1 {\\pict\\pngblip " + hex(redPng(300, 200)) + "}\\par}");
     EXPECT_EQ(imageAt(doc, 0).size(), QSize(300, 200));
     EXPECT_EQ(layoutToTwips(formatAt(0).toImageFormat().width()), 4500);
 }
