@@ -187,9 +187,10 @@ TEST_F(RtfReader, ListsAreRealListsWithoutTheirPrintedMarkers) {
          "\\pard\\ls1\\ilvl1{\\listtext a)\\tab}inner again\\par"
          "\\pard\\ls2{\\listtext \\'b7\\tab}dot\\par"
          "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart1}legacy\\par"
-         "\\pard\\ls9{\\listtext 9)\\tab}unknown\\par}");
-    EXPECT_EQ(text(),
-              QStringLiteral("first\ninner\nsecond\ninner again\ndot\nlegacy\n9)\tunknown"));
+         "\\pard\\ls9{\\listtext 9)\\tab}unknown\\par"
+         "\\pard{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\ls9}\\ls9 unknown too\\par}");
+    EXPECT_EQ(text(), QStringLiteral("first\ninner\nsecond\ninner again\ndot\nlegacy\n9)\tunknown"
+                                     "\n2.\tunknown too"));
     const auto list = [&](int n) { return doc.findBlockByNumber(n).textList(); };
     ASSERT_TRUE(list(0) && list(1) && list(4) && list(5));
     EXPECT_EQ(list(0), list(2));
@@ -201,8 +202,10 @@ TEST_F(RtfReader, ListsAreRealListsWithoutTheirPrintedMarkers) {
     EXPECT_EQ(list(2)->itemNumber(doc.findBlockByNumber(2)), 1);
     EXPECT_EQ(list(4)->format().style(), QTextListFormat::ListDisc);
     EXPECT_EQ(list(5)->format().style(), QTextListFormat::ListUpperRoman);
-    // A list that no table defines keeps the marker it was printed with.
+    // A list that no table defines keeps the marker it was printed with, even when legacy
+    // numbering for older readers stands beside it.
     EXPECT_EQ(list(6), nullptr);
+    EXPECT_EQ(list(7), nullptr);
 }
 
 TEST_F(RtfReader, NumberingGoesOnAcrossTextBetweenItems) {
