@@ -219,7 +219,14 @@ void DocumentBuilder::closeParagraph(const ParaState& para, const ListRef& list)
         QTextCursor marker(&doc_);
         marker.setPosition(markerStart_);
         marker.setPosition(markerEnd_, QTextCursor::KeepAnchor);
-        marker.removeSelectedText();
+        if (list.format.style() == QTextListFormat::ListStyleUndefined) {
+            // The list draws no marker of its own: the printed one shows it.
+            QTextCharFormat printed;
+            printed.setProperty(RtfPrintedMarker, true);
+            marker.mergeCharFormat(printed);
+        } else {
+            marker.removeSelectedText();
+        }
     }
     markerStart_ = markerEnd_ = -1;
     cursor_.setBlockFormat(blockFormatFor(para, list));

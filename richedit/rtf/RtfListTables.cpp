@@ -177,6 +177,11 @@ QTextListFormat ListTables::formatOf(const Level& level) const {
     const QString marker = level.text.mid(1);
     if (isBulletNfc(level.nfc)) {
         f.setStyle(bulletStyleFor(marker));
+    } else if (!drawnNfc(level.nfc)) {
+        // The model draws no such numbers: it draws none, and the printed marker stays.
+        f.setStyle(QTextListFormat::ListStyleUndefined);
+        f.setNumberPrefix(QString());
+        f.setNumberSuffix(QString());
     } else {
         f.setStyle(styleForNfc(level.nfc));
         // The number of the list's own level, with the text around it.
@@ -218,7 +223,6 @@ ListRef ListTables::listFor(const ParaState& para) const {
         // without list tables: its printed marker stays.
         if (def == lists_.end() || level >= static_cast<int>(def->second.size())) return ref;
         definition = &def->second[static_cast<std::size_t>(level)];
-        if (!drawnNfc(definition->nfc)) return ref;
         ref.format = formatOf(*definition);
         ref.group = "ls" + std::to_string(para.listOverride);
         group = para.listOverride;
