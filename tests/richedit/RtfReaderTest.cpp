@@ -253,7 +253,8 @@ TEST_F(RtfReader, TablesAndNestedTables) {
 }
 
 TEST_F(RtfReader, LongTablesKeepEveryCellInPlaceAndNoSpareRow) {
-    // Rows are made in batches; a nested table and a widened row fall between them.
+    // Rows are made in batches; a nested table and a row with a cell too many fall between
+    // them.
     QByteArray rtf = "{\\rtf1\\ansi ";
     for (int r = 0; r < 37; ++r) {
         rtf += "\\trowd\\cellx1000\\cellx2000\\pard\\intbl r" + QByteArray::number(r) +
@@ -270,21 +271,34 @@ TEST_F(RtfReader, LongTablesKeepEveryCellInPlaceAndNoSpareRow) {
         table = table ? table : qobject_cast<QTextTable*>(f);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rows(), 37);
-    EXPECT_EQ(table->columns(), 3);
+    EXPECT_EQ(table->columns(), 2);
     for (int r = 0; r < 37; ++r) {
         const QString n = QString::number(r);
         EXPECT_EQ(table->cellAt(r, 0).firstCursorPosition().block().text(), "r" + n + "a");
         EXPECT_EQ(table->cellAt(r, 1).firstCursorPosition().block().text(), "r" + n + "b");
     }
-    EXPECT_EQ(table->cellAt(20, 2).firstCursorPosition().block().text(), QStringLiteral("extra"));
+    EXPECT_EQ(table->cellAt(20, 1).lastCursorPosition().block().text(), QStringLiteral("extra"));
     EXPECT_EQ(table->childFrames().size(), 1);
     EXPECT_EQ(table->cellAt(table->childFrames().front()->firstPosition()).row(), 9);
     EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
 }
 
-TEST_F(RtfReader, RowsWithMoreCellsThanDefinitionsGrow) {
-    read("{\\rtf1 \\trowd\\cellx1000\\intbl 1\\cell 2\\cell 3\\cell\\row\\pard end\\par}");
+// Other readers show the grid a row declares; the text of the cells past it stays, in the
+// row's last cell. A row that declares no cells takes as many as it has.
+TEST_F(RtfReader, CellsPastTheRowsDefinitionsGoOnInItsLastCell) {
+    const auto table = [&] {
+        return qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
+    };
+    read("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl 1\\cell 2\\cell 3\\cell\\row\\pard "
+         "end\\par}");
     EXPECT_EQ(text(), QStringLiteral("\n1\n2\n3\nend"));
+    ASSERT_TRUE(table());
+    EXPECT_EQ(table()->columns(), 2);
+    EXPECT_EQ(table()->cellAt(0, 1).firstCursorPosition().block().text(), QStringLiteral("2"));
+    EXPECT_EQ(table()->cellAt(0, 1).lastCursorPosition().block().text(), QStringLiteral("3"));
+    read("{\\rtf1 \\trowd\\intbl 1\\cell 2\\cell 3\\cell\\row\\pard end\\par}");
+    ASSERT_TRUE(table());
+    EXPECT_EQ(table()->columns(), 3);
 }
 
 TEST_F(RtfReader, HyperlinkFieldsBecomeLinksOtherFieldsTheirResult) {
