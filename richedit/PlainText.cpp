@@ -55,7 +55,9 @@ QString blocksText(const QTextDocument& doc, bool markers) {
     text.reserve(doc.characterCount());
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         if (block != doc.begin()) text.append(QLatin1Char('\n'));
-        if (const QTextList* list = block.textList(); list && markers) {
+        const QTextList* list = block.textList();
+        // A list without a style of its own has its printed markers in its text.
+        if (list && markers && list->format().style() != QTextListFormat::ListStyleUndefined) {
             const auto style = list->format().style();
             const bool bullet = style == QTextListFormat::ListDisc ||
                                 style == QTextListFormat::ListCircle ||

@@ -49,6 +49,10 @@ enum RtfListProperty {
     // itself indents its items by their level, as lists made in the editor do.
     RtfListLeftIndent,
     RtfListFirstIndent,
+    // Char format, bool: the marker the producer printed before a list paragraph whose
+    // numbering the editor cannot draw (its list has no style of its own). It stays in the
+    // text, and a save writes it back as the paragraph's printed marker.
+    RtfPrintedMarker,
 };
 
 // What a document read from RTF holds beside its text, kept on its root frame's format

@@ -161,12 +161,17 @@ void DocumentBuilder::endParagraph(const ParaState& para, const ListRef& list) {
     closeParagraph(para, list);
 }
 
-void DocumentBuilder::endCell(int depth, const ParaState& para, const ListRef& list) {
+void DocumentBuilder::endCell(int depth, const ParaState& para, const ListRef& list,
+                              int declaredCells) {
     depth = std::max(depth, 1);
     if (open_ && static_cast<int>(tables_.size()) != depth) closeParagraph(para, list);
     if (!open_) openParagraph(depth);
     closeParagraph(para, list);
-    tables_[depth - 1].nextCell = true;
+    Table& t = tables_[depth - 1];
+    // Cells past those the row declares go on as paragraphs of its last one: their text
+    // stays, and so does the grid the row declares.
+    if (declaredCells > 0 && t.column + 1 >= declaredCells) return;
+    t.nextCell = true;
 }
 
 void DocumentBuilder::endRow(int depth, const RowCells& cells) {
@@ -219,7 +224,14 @@ void DocumentBuilder::closeParagraph(const ParaState& para, const ListRef& list)
         QTextCursor marker(&doc_);
         marker.setPosition(markerStart_);
         marker.setPosition(markerEnd_, QTextCursor::KeepAnchor);
-        marker.removeSelectedText();
+        if (list.format.style() == QTextListFormat::ListStyleUndefined) {
+            // The list draws no marker of its own: the printed one shows it.
+            QTextCharFormat printed;
+            printed.setProperty(RtfPrintedMarker, true);
+            marker.mergeCharFormat(printed);
+        } else {
+            marker.removeSelectedText();
+        }
     }
     markerStart_ = markerEnd_ = -1;
     cursor_.setBlockFormat(blockFormatFor(para, list));

@@ -68,7 +68,8 @@ public:
     void footnote(const QByteArray& group, const QString& text, const QTextCharFormat& format,
                   const ParaState& para);
     void endParagraph(const ParaState& para, const ListRef& list);
-    void endCell(int depth, const ParaState& para, const ListRef& list);
+    // declaredCells: how many cells the row's definition declares, 0 when not known.
+    void endCell(int depth, const ParaState& para, const ListRef& list, int declaredCells = 0);
     void endRow(int depth, const RowCells& cells);
     void finish(const ParaState& para, const ListRef& list);
 

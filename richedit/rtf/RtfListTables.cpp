@@ -177,6 +177,11 @@ QTextListFormat ListTables::formatOf(const Level& level) const {
     const QString marker = level.text.mid(1);
     if (isBulletNfc(level.nfc)) {
         f.setStyle(bulletStyleFor(marker));
+    } else if (!drawnNfc(level.nfc)) {
+        // The model draws no such numbers: it draws none, and the printed marker stays.
+        f.setStyle(QTextListFormat::ListStyleUndefined);
+        f.setNumberPrefix(QString());
+        f.setNumberSuffix(QString());
     } else {
         f.setStyle(styleForNfc(level.nfc));
         // The number of the list's own level, with the text around it.
@@ -214,17 +219,11 @@ ListRef ListTables::listFor(const ParaState& para) const {
     if (para.listOverride >= 0) {
         const auto ov = overrides_.find(para.listOverride);
         const auto def = ov == overrides_.end() ? lists_.end() : lists_.find(ov->second);
-        if (def != lists_.end() && level < static_cast<int>(def->second.size())) {
-            definition = &def->second[static_cast<std::size_t>(level)];
-            if (!drawnNfc(definition->nfc)) return ref;
-            ref.format = formatOf(*definition);
-        } else if (para.legacyKind == 1) {
-            ref.format.setStyle(QTextListFormat::ListDisc);
-        } else if (para.legacyKind == 2) {
-            ref.format.setStyle(static_cast<QTextListFormat::Style>(para.legacyStyle));
-        } else {
-            return ref; // a list we know nothing of: its printed marker stays
-        }
+        // A list the tables do not define is no list, whatever \pn says for readers
+        // without list tables: its printed marker stays.
+        if (def == lists_.end() || level >= static_cast<int>(def->second.size())) return ref;
+        definition = &def->second[static_cast<std::size_t>(level)];
+        ref.format = formatOf(*definition);
         ref.group = "ls" + std::to_string(para.listOverride);
         group = para.listOverride;
     } else if (para.legacyKind != 0) {

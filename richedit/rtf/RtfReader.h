@@ -114,6 +114,8 @@ private:
     StyleSheet styles_;
     QString styleName_; // of the style being read
     RowDefinitions rows_;
+    int rowCells_ = 0;              // cells of the outer row being read, so far
+    bool rowDeclaredAhead_ = false; // its definition came before its cells
     PictureGroup picture_{doc_};
     TextBuffer text_;
     QString title_;

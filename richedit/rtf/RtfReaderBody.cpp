@@ -123,6 +123,7 @@ void Reader::bodyWord(const Keyword& k, const Token& t) {
         break;
     case Act::RowStart:
         rows_.row.clear();
+        rowDeclaredAhead_ = rowCells_ == 0;
         break;
     case Act::CellRight:
         rows_.row.cell(t.param);
@@ -132,12 +133,22 @@ void Reader::bodyWord(const Keyword& k, const Token& t) {
         break;
     case Act::CellEnd:
         flush();
-        builder_.endCell(k.value ? std::max(2, g.para.tableDepth()) : 1, g.para, listFor(g.para));
+        // A row whose definition came before its cells has as many as it declares. (Some
+        // producers define a row after its first cells, nested rows always after theirs.)
+        if (k.value) {
+            builder_.endCell(std::max(2, g.para.tableDepth()), g.para, listFor(g.para));
+        } else {
+            ++rowCells_;
+            builder_.endCell(1, g.para, listFor(g.para),
+                             rowDeclaredAhead_ ? static_cast<int>(rows_.row.rights.size()) : 0);
+        }
         break;
     case Act::RowEnd:
         if (k.value == 0) {
             flush();
             builder_.endRow(1, rows_.row);
+            rowCells_ = 0;
+            rowDeclaredAhead_ = false;
         }
         break;
     case Act::ObjectWidth:

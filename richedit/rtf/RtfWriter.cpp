@@ -468,6 +468,8 @@ void Writer::writeRuns(const QTextBlock& block) {
     const auto hiddenOf = [&](std::size_t i, int property) {
         return i < fragments.size() ? fragments[i].charFormat().property(property) : QVariant();
     };
+    // A printed marker was written with the paragraph's list properties.
+    const bool printedMarker = hasPrintedMarker(block.textList());
     for (std::size_t i = 0; i < fragments.size(); ++i) {
         const QTextFragment& fragment = fragments[i];
         const QTextCharFormat f = fragment.charFormat();
@@ -489,7 +491,7 @@ void Writer::writeRuns(const QTextBlock& block) {
         if (f.isImageFormat()) {
             for (int n = 0; n < fragment.length(); ++n)
                 writeImage(f.toImageFormat());
-        } else {
+        } else if (!printedMarker || !f.boolProperty(RtfPrintedMarker)) {
             writeProps(propsOfFormat(fragment.charFormatIndex(), f));
             // A footnote's automatic number is written as the word that numbers it.
             if (f.hasProperty(RtfFootnoteGroup) && f.boolProperty(RtfFootnoteMark))

@@ -65,6 +65,10 @@ QString levelText(const QTextListFormat& f, int level) {
 
 } // namespace
 
+bool Writer::hasPrintedMarker(const QTextList* list) {
+    return list && list->format().style() == QTextListFormat::ListStyleUndefined;
+}
+
 void Writer::collectList(const QTextList* list) {
     const QTextListFormat f = list->format();
     std::size_t index = listGroups_.size();
@@ -173,6 +177,20 @@ void Writer::writeListMarker(const QTextBlock& block, const QTextList* list) {
         QString glyph = levelText(f, levelOf(f)).mid(1);
         glyph.removeIf([](QChar c) { return c.unicode() < 9; });
         writeText(glyph);
+    } else if (hasPrintedMarker(list)) {
+        // The marker its producer printed is in the text: it goes here, with its formatting
+        // and its own tab, and not with the paragraph's text.
+        const Props outside = props_;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.boolProperty(RtfPrintedMarker) || format.isImageFormat()) continue;
+            writeProps(propsOfFormat(fragment.charFormatIndex(), format));
+            writeText(fragment.text());
+        }
+        props_ = outside; // as the group's end restores it
+        out_.append("}");
+        return;
     } else {
         writeText(list->itemText(block));
     }

@@ -3,6 +3,7 @@
 #include "converters/ConverterGlue.h"
 #include "converters/plugins/common/ZipArchive.h"
 #include "richedit/TRichEdit98.h"
+#include "richedit/rtf/Rtf.h"
 #include "tests/converters/ShippedConvertersFixture.h"
 
 #include <QImage>
@@ -224,6 +225,27 @@ TEST_F(ShippedConvertersTest, HtmlAndMarkdownExportsKeepTheDocumentsStructure) {
         EXPECT_EQ(pictures, 1);
     }
     EXPECT_TRUE(prompter().asked.empty());
+}
+
+// A list whose numbers the editor does not draw (cyclic signs here) shows the markers its
+// producer printed, in its text: the exports show them once, and no number of their own.
+TEST_F(ShippedConvertersTest, ExportsShowPrintedListMarkersOnce) {
+    TRichEdit98 source;
+    ASSERT_TRUE(readRtf(
+        "{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc30{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}}\\listid3}}{\\*\\listoverridetable{\\listoverride\\listid3\\ls1}}"
+        "\\pard\\ls1{\\listtext \\u30002?.\\tab}first\\par"
+        "\\pard\\ls1{\\listtext \\u20057?.\\tab}second\\par}",
+        *source.document()));
+    ASSERT_TRUE(ExportWithConverter(temp.path("cycle.html"), "Page HTML", source));
+    const QString html = QString::fromUtf8(temp.read("cycle.html"));
+    EXPECT_TRUE(html.contains(QStringLiteral("<ul style=\"list-style-type:none\">\n<li>")))
+        << html.toStdString();
+    EXPECT_EQ(html.count(QChar(0x7532)), 1);
+    ASSERT_TRUE(ExportWithConverter(temp.path("cycle.md"), "Markdown", source));
+    const QString md = QString::fromUtf8(temp.read("cycle.md"));
+    EXPECT_TRUE(md.startsWith(QStringLiteral("\u7532."))) << md.toStdString();
+    EXPECT_TRUE(md.contains(QStringLiteral("\n\n\u4E59."))) << md.toStdString();
 }
 
 } // namespace

@@ -204,5 +204,35 @@ TEST_F(RtfFidelity, FootnotesKeepTheirMarkAndText) {
     EXPECT_TRUE(written.contains("{\\footnote\\pard{\\super\\chftn} The note.}"));
 }
 
+// Numbering the model cannot draw (here the cyclic signs 甲, 乙 ...) keeps the markers the
+// producer printed, in the text, and is written back as the list it was.
+TEST_F(RtfFidelity, NumberingTheEditorCannotDrawKeepsItsPrintedMarkers) {
+    const QByteArray written = roundTrip(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\listtable{\\list{\\listlevel\\levelnfc30"
+        "\\levelstartat1{\\leveltext\\'02\\'00\\u12289?;}{\\levelnumbers\\'01;}\\fi-480\\li480}"
+        "\\listid3}}{\\*\\listoverridetable{\\listoverride\\listid3\\ls1}}"
+        "\\pard\\ls1\\fi-480\\li480{\\listtext \\u30002?\\u12289?\\tab}first\\par"
+        "\\pard\\ls1\\fi-480\\li480{\\listtext \\u20057?\\u12289?\\tab}second\\par"
+        "\\pard after\\par}");
+    for (const QTextDocument* d : {&doc, &back}) {
+        EXPECT_EQ(documentDisplayText(*d),
+                  QStringLiteral("\u7532\u3001\tfirst\n\u4E59\u3001\tsecond\nafter"));
+        ASSERT_TRUE(listAt(*d, 0));
+        EXPECT_EQ(listAt(*d, 0), listAt(*d, 1));
+        EXPECT_EQ(listAt(*d, 2), nullptr);
+    }
+    // The list keeps its numbering; each marker is written once, as the printed marker.
+    EXPECT_TRUE(written.contains("\\levelnfc30")) << written.toStdString();
+    EXPECT_TRUE(written.contains("{\\leveltext\\'02\\'00\\u12289?;}{\\levelnumbers\\'01;}"));
+    EXPECT_TRUE(written.contains("{\\listtext \\f0\\fs24 \\u30002?\\u12289?\\tab }"));
+    EXPECT_EQ(written.count("\\u30002?"), 1);
+    EXPECT_EQ(writeRtf(back), written);
+    // Without its list, the marker is the paragraph's text again.
+    listAt(doc, 0)->remove(doc.begin());
+    const QByteArray plain = writeRtf(doc);
+    EXPECT_FALSE(plain.contains("{\\listtext \\u30002?")) << plain.toStdString();
+    EXPECT_TRUE(plain.contains("\\u30002?\\u12289?\\tab "));
+}
+
 } // namespace
 } // namespace nib::test

@@ -187,9 +187,10 @@ TEST_F(RtfReader, ListsAreRealListsWithoutTheirPrintedMarkers) {
          "\\pard\\ls1\\ilvl1{\\listtext a)\\tab}inner again\\par"
          "\\pard\\ls2{\\listtext \\'b7\\tab}dot\\par"
          "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart1}legacy\\par"
-         "\\pard\\ls9{\\listtext 9)\\tab}unknown\\par}");
-    EXPECT_EQ(text(),
-              QStringLiteral("first\ninner\nsecond\ninner again\ndot\nlegacy\n9)\tunknown"));
+         "\\pard\\ls9{\\listtext 9)\\tab}unknown\\par"
+         "\\pard{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\ls9}\\ls9 unknown too\\par}");
+    EXPECT_EQ(text(), QStringLiteral("first\ninner\nsecond\ninner again\ndot\nlegacy\n9)\tunknown"
+                                     "\n2.\tunknown too"));
     const auto list = [&](int n) { return doc.findBlockByNumber(n).textList(); };
     ASSERT_TRUE(list(0) && list(1) && list(4) && list(5));
     EXPECT_EQ(list(0), list(2));
@@ -201,8 +202,10 @@ TEST_F(RtfReader, ListsAreRealListsWithoutTheirPrintedMarkers) {
     EXPECT_EQ(list(2)->itemNumber(doc.findBlockByNumber(2)), 1);
     EXPECT_EQ(list(4)->format().style(), QTextListFormat::ListDisc);
     EXPECT_EQ(list(5)->format().style(), QTextListFormat::ListUpperRoman);
-    // A list that no table defines keeps the marker it was printed with.
+    // A list that no table defines keeps the marker it was printed with, even when legacy
+    // numbering for older readers stands beside it.
     EXPECT_EQ(list(6), nullptr);
+    EXPECT_EQ(list(7), nullptr);
 }
 
 TEST_F(RtfReader, NumberingGoesOnAcrossTextBetweenItems) {
@@ -250,7 +253,8 @@ TEST_F(RtfReader, TablesAndNestedTables) {
 }
 
 TEST_F(RtfReader, LongTablesKeepEveryCellInPlaceAndNoSpareRow) {
-    // Rows are made in batches; a nested table and a widened row fall between them.
+    // Rows are made in batches; a nested table and a row with a cell too many fall between
+    // them.
     QByteArray rtf = "{\\rtf1\\ansi ";
     for (int r = 0; r < 37; ++r) {
         rtf += "\\trowd\\cellx1000\\cellx2000\\pard\\intbl r" + QByteArray::number(r) +
@@ -267,21 +271,34 @@ TEST_F(RtfReader, LongTablesKeepEveryCellInPlaceAndNoSpareRow) {
         table = table ? table : qobject_cast<QTextTable*>(f);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rows(), 37);
-    EXPECT_EQ(table->columns(), 3);
+    EXPECT_EQ(table->columns(), 2);
     for (int r = 0; r < 37; ++r) {
         const QString n = QString::number(r);
         EXPECT_EQ(table->cellAt(r, 0).firstCursorPosition().block().text(), "r" + n + "a");
         EXPECT_EQ(table->cellAt(r, 1).firstCursorPosition().block().text(), "r" + n + "b");
     }
-    EXPECT_EQ(table->cellAt(20, 2).firstCursorPosition().block().text(), QStringLiteral("extra"));
+    EXPECT_EQ(table->cellAt(20, 1).lastCursorPosition().block().text(), QStringLiteral("extra"));
     EXPECT_EQ(table->childFrames().size(), 1);
     EXPECT_EQ(table->cellAt(table->childFrames().front()->firstPosition()).row(), 9);
     EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
 }
 
-TEST_F(RtfReader, RowsWithMoreCellsThanDefinitionsGrow) {
-    read("{\\rtf1 \\trowd\\cellx1000\\intbl 1\\cell 2\\cell 3\\cell\\row\\pard end\\par}");
+// Other readers show the grid a row declares; the text of the cells past it stays, in the
+// row's last cell. A row that declares no cells takes as many as it has.
+TEST_F(RtfReader, CellsPastTheRowsDefinitionsGoOnInItsLastCell) {
+    const auto table = [&] {
+        return qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
+    };
+    read("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl 1\\cell 2\\cell 3\\cell\\row\\pard "
+         "end\\par}");
     EXPECT_EQ(text(), QStringLiteral("\n1\n2\n3\nend"));
+    ASSERT_TRUE(table());
+    EXPECT_EQ(table()->columns(), 2);
+    EXPECT_EQ(table()->cellAt(0, 1).firstCursorPosition().block().text(), QStringLiteral("2"));
+    EXPECT_EQ(table()->cellAt(0, 1).lastCursorPosition().block().text(), QStringLiteral("3"));
+    read("{\\rtf1 \\trowd\\intbl 1\\cell 2\\cell 3\\cell\\row\\pard end\\par}");
+    ASSERT_TRUE(table());
+    EXPECT_EQ(table()->columns(), 3);
 }
 
 TEST_F(RtfReader, HyperlinkFieldsBecomeLinksOtherFieldsTheirResult) {

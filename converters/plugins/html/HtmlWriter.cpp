@@ -140,8 +140,12 @@ private:
             if (!open_.empty() && open_.back() == list) {
                 out_ += QLatin1String("</li>\n");
             } else {
-                out_ += isOrdered(list->format().style()) ? QLatin1String("<ol>\n")
-                                                          : QLatin1String("<ul>\n");
+                // A list without a style of its own has its printed markers in its text.
+                const auto listStyle = list->format().style();
+                out_ += isOrdered(listStyle) ? QLatin1String("<ol>\n")
+                        : listStyle == QTextListFormat::ListStyleUndefined
+                            ? QLatin1String("<ul style=\"list-style-type:none\">\n")
+                            : QLatin1String("<ul>\n");
                 open_.push_back(list);
             }
             out_ += QLatin1String("<li") +

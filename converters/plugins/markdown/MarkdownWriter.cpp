@@ -249,6 +249,9 @@ QString writeMarkdown(const QTextDocument& document) {
             continue;
         }
         QTextList* list = block.textList();
+        // A list without a style of its own has its printed markers in its text: its items
+        // are written as the paragraphs they show.
+        if (list && list->format().style() == QTextListFormat::ListStyleUndefined) list = nullptr;
         const bool continuesList = list && !lists.empty();
         // The lists this item belongs to: its own, inside those of smaller indent.
         if (!list) lists.clear();
