@@ -254,8 +254,11 @@ bool EditorLayout::layOutLocally(int from, int length) {
         return false;
 
     const QTextBlock first = doc->findBlock(from);
-    const QTextBlock last =
-        doc->findBlock(std::min(from + length, std::max(0, doc->characterCount() - 1)));
+    // The paragraphs whose text changed, and one that a new paragraph mark began.
+    QTextBlock last = doc->findBlock(
+        std::min(from + std::max(0, length - 1), std::max(0, doc->characterCount() - 1)));
+    if (last.isValid() && last.next().isValid() && last.next().layout()->lineCount() == 0)
+        last = last.next();
     const QTextBlock next = last.next();
     const QTextBlock prev = first.previous();
     // At the end of the document Qt's own pass has nothing after the edit to place.
