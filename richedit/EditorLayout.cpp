@@ -274,7 +274,12 @@ bool EditorLayout::layOutLocally(int from, int length) {
         return b.isVisible() && b.layout()->lineCount() > 0 &&
                (frames.isEmpty() || doc->frameAt(b.position()) == root);
     };
-    if (!inFlow(first) || !inFlow(next) || (prev.isValid() && !inFlow(prev))) return false;
+    // The first paragraph may have lost its lines (new formats of a highlighter do that),
+    // not its place; the paragraphs around it are laid out.
+    const auto mainFlow = [&](const QTextBlock& b) {
+        return b.isVisible() && (frames.isEmpty() || doc->frameAt(b.position()) == root);
+    };
+    if (!mainFlow(first) || !inFlow(next) || (prev.isValid() && !inFlow(prev))) return false;
     int count = 0;
     for (QTextBlock b = first.next(); b.isValid() && b != next; b = b.next())
         if (++count > kMaxLocalBlocks || !b.isVisible() ||
@@ -283,7 +288,7 @@ bool EditorLayout::layOutLocally(int from, int length) {
 
     const qreal scale = deviceScale(*this);
     const QTextBlockFormat firstFormat = first.blockFormat();
-    const QFixed left = QFixed::fromReal(first.layout()->position().x());
+    const QFixed left = QFixed::fromReal(next.layout()->position().x());
     std::optional<QFixed> right;
     for (const QTextBlock& neighbour : {prev, next}) {
         if (!neighbour.isValid()) continue;
@@ -292,12 +297,16 @@ bool EditorLayout::layOutLocally(int from, int length) {
         right = r;
     }
     const Room room{left, *right};
-    // The first paragraph stays where it was, unless its format changed.
-    const QFixed top = QFixed::fromReal(first.layout()->position().y());
+    // The first paragraph stays where it was, unless its format changed. A paragraph never
+    // laid out (new) has no place yet: the one above gives it.
+    const QPointF place = first.layout()->position();
+    const bool placed = first.layout()->lineCount() > 0 || !place.isNull();
+    if (!placed && !prev.isValid()) return false;
+    const QFixed top = prev.isValid()
+                           ? bottomOf(prev, scale) + gap(prev.blockFormat(), firstFormat, scale)
+                           : QFixed::fromReal(place.y());
+    if (placed && QFixed::fromReal(place.y()) != top) return false;
     if (!linesMatch(first, firstFormat, room, scale)) return false;
-    if (prev.isValid() &&
-        bottomOf(prev, scale) + gap(prev.blockFormat(), firstFormat, scale) != top)
-        return false;
     const Qt::Alignment align = firstFormat.hasProperty(QTextFormat::BlockAlignment)
                                     ? firstFormat.alignment()
                                     : doc->defaultTextOption().alignment();

@@ -222,6 +222,10 @@ TEST_P(EditorLayoutTest, EveryEditIsLaidOutAsQtWould) {
              c.insertText("z");
          },
          3, 5},
+        {"a link appears",
+         [](auto&, QTextCursor c) { c.insertText("voir https://exemple.fr/page "); }, 4, 0},
+        {"new first paragraph", [](auto&, QTextCursor c) { c.insertBlock(); }, 0, 0},
+        {"typing in it", [](auto&, QTextCursor c) { c.insertText(words(3)); }, 0, 0},
         {"undo", [](auto& t, QTextCursor) { t.editor.document()->undo(); }, 0, 0},
         {"undo again", [](auto& t, QTextCursor) { t.editor.document()->undo(); }, 0, 0},
         {"redo", [](auto& t, QTextCursor) { t.editor.document()->redo(); }, 0, 0},
