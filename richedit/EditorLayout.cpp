@@ -343,15 +343,23 @@ bool EditorLayout::layOutLocally(int from, int length) {
 
     // Paragraphs in tables are placed within their cells: only the main flow moves.
     const qreal shift = dy.toReal();
+    // Positions are counted along rather than asked for: asking walks the document's tree.
     auto table = firstBelow;
+    const auto startOf = [&](auto t) {
+        return t != frames.end() ? (*t)->firstPosition() : INT_MAX;
+    };
+    int tableStart = startOf(table);
+    int position = next.position();
     for (QTextBlock b = next; b.isValid();) {
-        if (table != frames.end() && b.position() >= (*table)->firstPosition()) {
+        if (position >= tableStart) {
             b = doc->findBlock((*table)->lastPosition() + 1);
-            ++table;
+            position = b.isValid() ? b.position() : 0;
+            tableStart = startOf(++table);
             continue;
         }
         QTextLayout* layout = b.layout();
         layout->setPosition(layout->position() + QPointF(0, shift));
+        position += b.length();
         b = b.next();
     }
     const bool wasPending = pending();
