@@ -1,5 +1,6 @@
 #include "richedit/TRichEdit98.h"
 
+#include "richedit/EditorLayout.h"
 #include "richedit/FormatConversion.h"
 #include "richedit/PasteFilter.h"
 #include "richedit/Zoom.h"
@@ -60,6 +61,8 @@ bool selectionHoldsPicture(const QTextCursor& c) {
 
 TRichEdit98::TRichEdit98(QWidget* parent)
     : QTextEdit(parent), lines_(std::make_unique<LineIndex>(document())) {
+    // A key costs what the paragraphs it touches cost, whatever the document's length.
+    document()->setDocumentLayout(new EditorLayout(document()));
     setAcceptRichText(true);
     setTabChangesFocus(false);
     setLineWrapMode(QTextEdit::WidgetWidth);

@@ -103,8 +103,9 @@ void BM_OpenBigRtf(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenBigRtf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// One typed letter at a fraction (per mille) of the document, through the key event path.
-void typeAt(benchmark::State& state, qsizetype bytes) {
+// One typed key at a fraction (per mille) of the document, through the key event path.
+void typeAt(benchmark::State& state, qsizetype bytes, Qt::Key key = Qt::Key_A,
+            const QString& text = QStringLiteral("a")) {
     Window w(sample(bytes).path);
     if (!w.editor) {
         state.SkipWithError("the document did not open");
@@ -122,8 +123,8 @@ void typeAt(benchmark::State& state, qsizetype bytes) {
     w.editor->document()->documentLayout()->documentSize();
     settle();
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QApplication::sendEvent(w.editor, &press);
         QApplication::sendEvent(w.editor, &release);
         settle();
@@ -137,6 +138,16 @@ void BM_TypeKeyBig(benchmark::State& state) {
 BENCHMARK(BM_TypeKeyBig)
     ->ArgNames({"at", "spelling"})
     ->ArgsProduct({{0, 500, 999}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+// Enter: a new paragraph moves everything below it (tables included).
+void BM_NewParagraphBig(benchmark::State& state) {
+    typeAt(state, kBig, Qt::Key_Return, QStringLiteral("\r"));
+}
+BENCHMARK(BM_NewParagraphBig)
+    ->ArgNames({"at", "spelling"})
+    ->ArgsProduct({{0, 500}, {0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 

@@ -30,6 +30,12 @@ SpellLayer::SpellLayer(TRichEdit98& editor, std::shared_ptr<SpellChecker> checke
     : QObject(&editor), editor_(editor), checker_(std::move(checker)), language_(language) {
     walker_.setInterval(0);
     connect(&walker_, &QTimer::timeout, this, &SpellLayer::walk);
+    resume_.setSingleShot(true);
+    resume_.setInterval(kResumeAfterEditMs);
+    connect(&resume_, &QTimer::timeout, this, [this] {
+        if (enabled_ && walkLeft_ > 0) walker_.start();
+    });
+    connect(editor_.document(), &QTextDocument::contentsChange, this, &SpellLayer::edited);
     connect(editor_.verticalScrollBar(), &QScrollBar::valueChanged, this,
             &SpellLayer::scheduleDrawVisible);
     editor_.viewport()->installEventFilter(this);
@@ -60,6 +66,7 @@ void SpellLayer::setEnabled(bool on) {
         startWalk();
     } else {
         walker_.stop();
+        resume_.stop();
         editor_.redecorateAll();
         ++drawing_;
     }
@@ -134,7 +141,13 @@ void SpellLayer::startWalk() {
     // From the first paragraph on screen down to the end, then from the top.
     walkNext_ = editor_.visibleBlocks().first;
     walkLeft_ = editor_.document()->blockCount();
-    walker_.start();
+    if (!resume_.isActive()) walker_.start();
+}
+
+void SpellLayer::edited() {
+    if (!walker_.isActive() && !resume_.isActive()) return;
+    walker_.stop();
+    resume_.start();
 }
 
 void SpellLayer::walk() {

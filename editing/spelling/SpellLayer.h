@@ -48,7 +48,11 @@ public:
     // The misspelt word covering a document position, if any.
     std::optional<Misspelling> misspellingAt(int position);
     // Whether the whole document has been checked since the last change of settings.
-    bool idle() const { return !walker_.isActive(); }
+    bool idle() const { return !walker_.isActive() && !resume_.isActive(); }
+
+    // How long after the last edit the background check goes on: while the user types,
+    // only the paragraphs typed in are checked, each key leaving the rest of its frame free.
+    static constexpr int kResumeAfterEditMs = 400;
 
     QList<QTextLayout::FormatRange> decorate(const QTextBlock& block, const QString& text) override;
 
@@ -62,6 +66,7 @@ private:
     bool needsDrawing(const Result& r) const;
     void startWalk();
     void walk();
+    void edited();
     // Draws the paragraphs on screen whose underlines are not drawn yet.
     void drawVisible();
     void scheduleDrawVisible();
@@ -74,6 +79,7 @@ private:
     QElapsedTimer burst_; // time spent checking in this turn of the event loop
     bool burstOpen_ = false;
     QTimer walker_;
+    QTimer resume_; // the walk paused by typing
     int walkNext_ = 0;
     int walkLeft_ = 0;
     int drawing_ = 0; // raised when every underline was wiped (checking switched off)

@@ -7,6 +7,7 @@
 #include "tests/support/GuiTest.h"
 
 #include <QFile>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -148,6 +149,15 @@ TEST_F(Spelling, ABigDocumentIsCheckedInTheBackground) {
     processEvents();
     EXPECT_TRUE(underlined(editor.document()->lastBlock(), 4, 5));
     EXPECT_FALSE(editor.modified());
+
+    // Typing pauses a walk (here, after a change of word lists): the paragraph typed in is
+    // checked at once, the rest once typing pauses.
+    layer.recheck();
+    QTextCursor(editor.document()).insertText(QStringLiteral("Une pomne. "));
+    processEvents();
+    EXPECT_TRUE(underlined(editor.document()->firstBlock(), 4, 5));
+    EXPECT_FALSE(layer.idle());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer.idle(); }, 60000));
 }
 
 } // namespace

@@ -1,0 +1,376 @@
+#include "richedit/EditorLayout.h"
+
+#include <private/qfixed_p.h>
+#include <private/qfont_p.h>
+#include <private/qguiapplication_p.h>
+
+#include <QPaintDevice>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextList>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+namespace nib {
+
+namespace {
+
+// An edit touching more paragraphs than this (a paste, a reformat) goes to Qt's own pass:
+// it costs as much as the paragraphs themselves anyway.
+constexpr int kMaxLocalBlocks = 256;
+
+// The measures below are Qt's own for a paragraph in the document's main flow, with no
+// page breaks and no floats: where the two could differ, the edit is not laid out here.
+
+qreal deviceScale(const QAbstractTextDocumentLayout& layout) {
+    const QPaintDevice* device = layout.paintDevice();
+    return device ? qreal(device->logicalDpiY()) / qreal(qt_defaultDpi()) : 1.0;
+}
+
+// Space between two paragraphs: the larger of the margins that meet.
+QFixed gap(const QTextBlockFormat& above, const QTextBlockFormat& below, qreal scale) {
+    const qreal margin = std::max(below.topMargin(), above.bottomMargin());
+    return margin > 0 ? QFixed::fromReal(margin * scale) : QFixed();
+}
+
+struct Margins {
+    QFixed left;
+    QFixed right;
+    QFixed textIndent; // first line
+};
+
+Margins margins(const QTextBlock& block, const QTextBlockFormat& format, qreal scale) {
+    const QTextDocument& doc = *block.document();
+    qreal indent = format.indent();
+    if (const QTextObject* list = doc.objectForFormat(format))
+        indent += list->format().toListFormat().indent();
+    const QFixed in =
+        qIsNull(indent) ? QFixed() : QFixed::fromReal(indent * scale * doc.indentWidth());
+    const bool rtl = block.textDirection() == Qt::RightToLeft;
+    return {QFixed::fromReal(format.leftMargin()) + (rtl ? QFixed() : in),
+            QFixed::fromReal(format.rightMargin()) + (rtl ? in : QFixed()),
+            QFixed::fromReal(format.textIndent())};
+}
+
+struct LineStep {
+    QFixed height;     // how far the next line starts below
+    QFixed bottom;     // how far the line reaches below its top
+    QFixed adjustment; // the line drawn higher by this much
+};
+
+LineStep lineStep(const QTextBlockFormat& format, const QTextLine& line, qreal scale) {
+    const qreal raw = std::ceil(line.ascent() + line.descent() + line.leading());
+    LineStep s;
+    s.height = QFixed::fromReal(format.lineHeight(raw, scale));
+    s.bottom = QFixed::fromReal(format.lineHeight(line.height(), scale));
+    if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
+        s.adjustment = QFixed::fromReal(line.ascent() + std::max(line.leading(), qreal(0))) -
+                       (s.height * 4) / 5;
+    else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)
+        s.adjustment = QFixed::fromReal(line.height()) - s.height;
+    return s;
+}
+
+// The bottom of a paragraph already laid out, as the next paragraph's place is reckoned.
+QFixed bottomOf(const QTextBlock& block, qreal scale) {
+    const QTextLayout* layout = block.layout();
+    const QTextBlockFormat format = block.blockFormat();
+    QFixed y = QFixed::fromReal(layout->position().y());
+    QFixed bottom;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const LineStep s = lineStep(format, layout->lineAt(i), scale);
+        bottom = y + s.bottom;
+        y += s.height;
+    }
+    return std::max(y, bottom);
+}
+
+bool overflows(const QTextLine& line) {
+    return QFixed::fromReal(line.naturalTextWidth()) >= QFixed::fromReal(line.width()) &&
+           line.naturalTextWidth() > 0;
+}
+
+// Where a paragraph's lines start and end, without its own margins.
+struct Room {
+    QFixed left;  // the flow's left edge
+    QFixed right; // the flow's right edge
+};
+
+// The flow's right edge as a paragraph laid out by Qt shows it: every line that was not
+// widened for a word longer than the room ends there. Nothing when the lines disagree.
+std::optional<QFixed> rightEdgeOf(const QTextBlock& block, QFixed left, qreal scale) {
+    const QTextLayout* layout = block.layout();
+    const Margins m = margins(block, block.blockFormat(), scale);
+    const bool rtl = block.textDirection() == Qt::RightToLeft;
+    std::optional<QFixed> right;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (overflows(line)) continue;
+        QFixed r = left + QFixed::fromReal(line.x()) + QFixed::fromReal(line.width());
+        if (i == 0 && rtl) r += m.textIndent;
+        if (right && *right != r) return std::nullopt;
+        right = r;
+    }
+    if (!right) return std::nullopt;
+    return *right + m.right;
+}
+
+// Whether the lines a paragraph still holds from before the edit were laid out with the
+// margins its format gives now (a change of format is left to Qt).
+bool linesMatch(const QTextBlock& block, const QTextBlockFormat& format, Room room, qreal scale) {
+    const QTextLayout* layout = block.layout();
+    const Margins m = margins(block, format, scale);
+    const bool rtl = block.textDirection() == Qt::RightToLeft;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        QFixed left = room.left + m.left;
+        QFixed right = room.right - m.right;
+        if (i == 0) (rtl ? right : left) += m.textIndent;
+        if (QFixed::fromReal(line.x()) != left - room.left) return false;
+        if (!overflows(line) && QFixed::fromReal(line.width()) != right - left) return false;
+    }
+    return true;
+}
+
+// Lays a paragraph out from top as Qt does; returns its bottom, or nothing when a line is
+// wider than its room (Qt then widens it, which changes the document's width).
+std::optional<QFixed> layOut(const QTextBlock& block, const QTextBlockFormat& format, QFixed top,
+                             Room room, qreal scale) {
+    const QTextDocument& doc = *block.document();
+    const Qt::LayoutDirection dir = block.textDirection();
+    const Margins m = margins(block, format, scale);
+    QTextLayout* layout = block.layout();
+    layout->setPosition(QPointF(room.left.toReal(), top.toReal()));
+
+    QTextOption option = doc.defaultTextOption();
+    option.setTextDirection(dir);
+    option.setTabs(format.tabPositions());
+    const Qt::Alignment align = format.hasProperty(QTextFormat::BlockAlignment)
+                                    ? format.alignment()
+                                    : doc.defaultTextOption().alignment();
+    option.setAlignment(QGuiApplicationPrivate::visualAlignment(dir, align));
+    if (format.nonBreakableLines() || doc.pageSize().width() < 0)
+        option.setWrapMode(QTextOption::ManualWrap);
+    layout->setTextOption(option);
+
+    QFixed y = top;
+    QFixed bottom;
+    bool fits = true;
+    layout->beginLayout();
+    for (bool firstLine = true;; firstLine = false) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid()) break;
+        line.setLeadingIncluded(true);
+        QFixed left = room.left + m.left;
+        QFixed right = room.right - m.right;
+        if (firstLine) (dir == Qt::RightToLeft ? right : left) += m.textIndent;
+        line.setLineWidth((right - left).toReal());
+        if (QFixed::fromReal(line.naturalTextWidth()) > right - left) {
+            fits = false;
+            break;
+        }
+        const LineStep s = lineStep(format, line, scale);
+        line.setPosition(QPointF((left - room.left).toReal(), (y - top - s.adjustment).toReal()));
+        bottom = y + s.bottom;
+        y += s.height;
+    }
+    layout->endLayout();
+    if (!fits) return std::nullopt;
+    return std::max(y, bottom);
+}
+
+} // namespace
+
+EditorLayout::EditorLayout(QTextDocument* document) : QTextDocumentLayout(document) {}
+
+QSizeF EditorLayout::documentSize() const {
+    QSizeF size = QTextDocumentLayout::documentSize();
+    size.rheight() += pendingDy_;
+    return size;
+}
+
+void EditorLayout::draw(QPainter* painter, const PaintContext& context) {
+    if (pending() &&
+        (!context.clip.isValid() || context.clip.bottom() + pendingShift_ >= tableTop_))
+        settle();
+    if (!pending()) {
+        QTextDocumentLayout::draw(painter, context);
+        return;
+    }
+    // Qt finds the first paragraph to draw by the heights it noted, which may be off by as
+    // much as the paragraphs moved since: starting that much higher draws them all.
+    PaintContext wider = context;
+    wider.clip.setTop(context.clip.top() - pendingShift_);
+    QTextDocumentLayout::draw(painter, wider);
+}
+
+int EditorLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
+    // Below the moved paragraphs, Qt's search would start from a stale height.
+    if (pending() && point.y() >= pendingTop_) const_cast<EditorLayout*>(this)->settle();
+    return QTextDocumentLayout::hitTest(point, accuracy);
+}
+
+void EditorLayout::settle() {
+    if (!pending()) return;
+    const int from = std::clamp(pendingFrom_, 0, std::max(0, document()->characterCount() - 1));
+    pendingFrom_ = -1;
+    pendingDy_ = 0;
+    pendingShift_ = 0;
+    settleTimer_.stop();
+    // Laying out one paragraph again makes Qt place every paragraph after it.
+    QTextDocumentLayout::documentChanged(from, 1, 1);
+}
+
+void EditorLayout::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == settleTimer_.timerId())
+        settle();
+    else
+        QTextDocumentLayout::timerEvent(e);
+}
+
+void EditorLayout::documentChanged(int from, int oldLength, int length) {
+    if (layOutLocally(from, length)) return;
+    // Qt's pass starts from a height it noted before the change: above the moved
+    // paragraphs that height is still true, and the pass places the moved ones again.
+    if (pending() && from > pendingFrom_) settle();
+    pendingFrom_ = -1;
+    pendingDy_ = 0;
+    pendingShift_ = 0;
+    settleTimer_.stop();
+    QTextDocumentLayout::documentChanged(from, oldLength, length);
+}
+
+bool EditorLayout::layOutLocally(int from, int length) {
+    QTextDocument* doc = document();
+    const QSizeF page = doc->pageSize();
+    if (page.width() <= 0 || page.height() > 0 || layoutStatus() < 100) return false;
+    if (doc->defaultTextOption().flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        return false;
+
+    const QTextBlock first = doc->findBlock(from);
+    // The paragraphs whose text changed, and one that a new paragraph mark began.
+    QTextBlock last = doc->findBlock(
+        std::min(from + std::max(0, length - 1), std::max(0, doc->characterCount() - 1)));
+    if (last.isValid() && last.next().isValid() && last.next().layout()->lineCount() == 0)
+        last = last.next();
+    const QTextBlock next = last.next();
+    const QTextBlock prev = first.previous();
+    // At the end of the document Qt's own pass has nothing after the edit to place.
+    if (!first.isValid() || !last.isValid() || !next.isValid()) return false;
+
+    // Tables and floats are Qt's: the paragraphs laid out here are in the main flow, next
+    // to paragraphs of the main flow.
+    QTextFrame* root = doc->rootFrame();
+    const QList<QTextFrame*> frames = root->childFrames();
+    for (const QTextFrame* f : frames)
+        if (f->frameFormat().position() != QTextFrameFormat::InFlow) return false;
+    const auto inFlow = [&](const QTextBlock& b) {
+        return b.isVisible() && b.layout()->lineCount() > 0 &&
+               (frames.isEmpty() || doc->frameAt(b.position()) == root);
+    };
+    // The first paragraph may have lost its lines (new formats of a highlighter do that),
+    // not its place; the paragraphs around it are laid out.
+    const auto mainFlow = [&](const QTextBlock& b) {
+        return b.isVisible() && (frames.isEmpty() || doc->frameAt(b.position()) == root);
+    };
+    if (!mainFlow(first) || !inFlow(next) || (prev.isValid() && !inFlow(prev))) return false;
+    int count = 0;
+    for (QTextBlock b = first.next(); b.isValid() && b != next; b = b.next())
+        if (++count > kMaxLocalBlocks || !b.isVisible() ||
+            (!frames.isEmpty() && doc->frameAt(b.position()) != root))
+            return false;
+
+    const qreal scale = deviceScale(*this);
+    const QTextBlockFormat firstFormat = first.blockFormat();
+    const QFixed left = QFixed::fromReal(next.layout()->position().x());
+    std::optional<QFixed> right;
+    for (const QTextBlock& neighbour : {prev, next}) {
+        if (!neighbour.isValid()) continue;
+        const std::optional<QFixed> r = rightEdgeOf(neighbour, left, scale);
+        if (!r || (right && *right != *r)) return false;
+        right = r;
+    }
+    const Room room{left, *right};
+    // The first paragraph stays where it was, unless its format changed. A paragraph never
+    // laid out (new) has no place yet: the one above gives it.
+    const QPointF place = first.layout()->position();
+    const bool placed = first.layout()->lineCount() > 0 || !place.isNull();
+    if (!placed && !prev.isValid()) return false;
+    const QFixed top = prev.isValid()
+                           ? bottomOf(prev, scale) + gap(prev.blockFormat(), firstFormat, scale)
+                           : QFixed::fromReal(place.y());
+    if (placed && QFixed::fromReal(place.y()) != top) return false;
+    if (!linesMatch(first, firstFormat, room, scale)) return false;
+    const Qt::Alignment align = firstFormat.hasProperty(QTextFormat::BlockAlignment)
+                                    ? firstFormat.alignment()
+                                    : doc->defaultTextOption().alignment();
+    if (!(align & (Qt::AlignLeft | Qt::AlignJustify)) && !contentHasAlignment()) return false;
+
+    QFixed y = top;
+    QTextBlockFormat above;
+    for (QTextBlock b = first; b != next; b = b.next()) {
+        const QTextBlockFormat format = b.blockFormat();
+        if (b != first) y += gap(above, format, scale);
+        const std::optional<QFixed> bottom = layOut(b, format, y, room, scale);
+        if (!bottom) return false;
+        y = *bottom;
+        above = format;
+    }
+    const QFixed oldNextTop = QFixed::fromReal(next.layout()->position().y());
+    const QFixed dy = y + gap(above, next.blockFormat(), scale) - oldNextTop;
+    const qreal topReal = top.toReal();
+    if (dy == QFixed()) {
+        emit update(QRectF(0, topReal, qreal(INT_MAX), (y - top).toReal()));
+        return true;
+    }
+    // A table below would have to move too, and its place is Qt's alone: it stays where it
+    // is until Qt's pass, which runs before it is drawn.
+    const auto firstBelow = std::find_if(frames.begin(), frames.end(), [&](const QTextFrame* f) {
+        return f->firstPosition() > first.position();
+    });
+    if (firstBelow != frames.end()) {
+        const qreal frameTop = frameBoundingRect(*firstBelow).top();
+        tableTop_ = pending() ? std::min(tableTop_, frameTop) : frameTop;
+    } else if (!pending()) {
+        tableTop_ = qreal(INT_MAX);
+    }
+
+    // Paragraphs in tables are placed within their cells: only the main flow moves.
+    const qreal shift = dy.toReal();
+    // Positions are counted along rather than asked for: asking walks the document's tree.
+    auto table = firstBelow;
+    const auto startOf = [&](auto t) {
+        return t != frames.end() ? (*t)->firstPosition() : INT_MAX;
+    };
+    int tableStart = startOf(table);
+    int position = next.position();
+    for (QTextBlock b = next; b.isValid();) {
+        if (position >= tableStart) {
+            b = doc->findBlock((*table)->lastPosition() + 1);
+            position = b.isValid() ? b.position() : 0;
+            tableStart = startOf(++table);
+            continue;
+        }
+        QTextLayout* layout = b.layout();
+        layout->setPosition(layout->position() + QPointF(0, shift));
+        position += b.length();
+        b = b.next();
+    }
+    const bool wasPending = pending();
+    if (!wasPending || first.position() < pendingFrom_) pendingFrom_ = first.position();
+    pendingTop_ = wasPending ? std::min(pendingTop_, topReal) : topReal;
+    pendingDy_ += shift;
+    pendingShift_ += std::abs(shift);
+    settleTimer_.start(kSettleMs, this);
+    emit documentSizeChanged(documentSize());
+    emit update(QRectF(0, topReal, qreal(INT_MAX), qreal(INT_MAX)));
+    return true;
+}
+
+} // namespace nib

@@ -1,0 +1,49 @@
+#pragma once
+// The editor's document layout. Qt's layout places every paragraph after an edit again,
+// which in a long document costs more than a frame per key. This one lays out only the
+// paragraphs an edit touched: when they keep their height nothing else moves; when they
+// grow or shrink, the paragraphs below are moved by the difference at once, and Qt's own
+// pass (which also keeps its bookkeeping of heights, and places tables) runs once typing
+// pauses, or before what it has not placed yet is drawn or clicked. Edits it cannot keep
+// local (in or next to a table, floats, page breaks, text without wrapping) go to Qt.
+
+#include <private/qtextdocumentlayout_p.h>
+
+#include <QBasicTimer>
+
+namespace nib {
+
+class EditorLayout : public QTextDocumentLayout {
+    Q_OBJECT
+public:
+    explicit EditorLayout(QTextDocument* document);
+
+    QSizeF documentSize() const override;
+    void draw(QPainter* painter, const PaintContext& context) override;
+    int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
+
+    // Runs the pending pass now, if any: everything is then placed as Qt places it.
+    void settle();
+    bool pending() const { return pendingFrom_ >= 0; }
+
+    // How long after the last edit the pending pass runs.
+    static constexpr int kSettleMs = 400;
+
+protected:
+    void documentChanged(int from, int oldLength, int length) override;
+    void timerEvent(QTimerEvent* e) override;
+
+private:
+    // Lays out the paragraphs the change touched and moves the ones below; false (having
+    // changed nothing that Qt's pass does not redo) when the change is not local.
+    bool layOutLocally(int from, int length);
+
+    int pendingFrom_ = -1;   // first position whose paragraphs below were moved, or -1
+    qreal pendingTop_ = 0;   // top of the paragraph there
+    qreal pendingDy_ = 0;    // how far they moved in all
+    qreal pendingShift_ = 0; // the sum of their moves either way
+    qreal tableTop_ = 0;     // the first table below them, which has not moved
+    QBasicTimer settleTimer_;
+};
+
+} // namespace nib
