@@ -77,10 +77,18 @@ Token Tokenizer::controlWord(std::size_t start) {
     const char c = data_[p];
     if (!isLetter(c)) {
         if (c == '\'') {
-            // Two hex digits; anything else is a damaged escape that still takes two bytes.
-            const int hi = p + 1 < n ? hexValue(data_[p + 1]) : -1;
-            const int lo = p + 2 < n ? hexValue(data_[p + 2]) : -1;
-            pos_ = std::min(n, p + 3);
+            // Two hex digits; anything else is a damaged escape that still takes two bytes,
+            // except a brace or backslash: taking those would unbalance the groups and carry
+            // one run's formatting over the rest of the document.
+            const auto delimiter = [&](std::size_t i) {
+                return i >= n || data_[i] == '{' || data_[i] == '}' || data_[i] == '\\';
+            };
+            std::size_t end = p + 1;
+            while (end < p + 3 && !delimiter(end))
+                ++end;
+            const int hi = end > p + 1 ? hexValue(data_[p + 1]) : -1;
+            const int lo = end > p + 2 ? hexValue(data_[p + 2]) : -1;
+            pos_ = end;
             if (hi >= 0 && lo >= 0) {
                 t.kind = Token::Hex;
                 t.hex = static_cast<std::uint8_t>(hi * 16 + lo);

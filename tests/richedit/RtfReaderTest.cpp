@@ -111,6 +111,19 @@ TEST_F(RtfReader, SpecialCharactersAndUnicode) {
     }
 }
 
+// A damaged escape cut short by a brace leaves the brace to close its group: the formatting
+// of the group stays within it.
+TEST_F(RtfReader, DamagedEscapesKeepTheGroupsBalanced) {
+    for (const char* body :
+         {"{\\b x\\'}y", "{\\b x\\'e}y", "{\\b x\\'\\'e9}y", "{\\b x\\'{\\i}}y"}) {
+        read(QByteArray("{\\rtf1\\ansi ") + body + "}");
+        ASSERT_TRUE(text().startsWith(QLatin1Char('x'))) << body;
+        EXPECT_EQ(formatAt(0).fontWeight(), QFont::Bold) << body;
+        EXPECT_TRUE(text().endsWith(QLatin1Char('y'))) << body;
+        EXPECT_EQ(formatAt(text().size() - 1).fontWeight(), QFont::Normal) << body;
+    }
+}
+
 // Blanks before a group's first word do not hide a destination; they are text all the same.
 TEST_F(RtfReader, BlanksOpeningAGroupBeforeADestination) {
     read("{\\rtf1\\ansi{ \\fonttbl{\\f0 Georgia;}}{\\*\\unknown no}\\f0 x{ \\b y}}");
