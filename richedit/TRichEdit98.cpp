@@ -279,7 +279,8 @@ QMimeData* TRichEdit98::createMimeDataFromSelection() const {
     // copy of what it makes.
     const std::unique_ptr<QMimeData> made(data);
     auto* copy = new QMimeData;
-    for (const QString& format : made->formats()) copy->setData(format, made->data(format));
+    for (const QString& format : made->formats())
+        copy->setData(format, made->data(format));
     copy->setData(kFragmentRtf, streamOut(StreamFormat::Rtf, true));
     copy->setData(kFragmentOrigin, originOf(document()));
     return copy;
