@@ -2,6 +2,7 @@
 // would, gives back what the user chose.
 #include "formats/DocumentForm.h"
 #include "platform/Prompter.h"
+#include "platform/TableSizeDialog.h"
 #include "platform/UserLocale.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/ModalDialogDriver.h"
@@ -19,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace nib::test {
@@ -191,6 +193,25 @@ TEST_F(QtPrompterTest, PrintAndPageSetupDialogsActOnThePrinter) {
     EXPECT_TRUE(real->print(printer));
     ModalDialogDriver<QPageSetupDialog> setup([](QPageSetupDialog& d) { d.reject(); });
     EXPECT_FALSE(real->pageSetup(printer));
+}
+
+TEST_F(QtPrompterTest, TableDialogReturnsTheSizeChosenOrNothing) {
+    TableSize shown{};
+    ModalDialogDriver<TableSizeDialog> chosen([&](TableSizeDialog& d) {
+        shown = d.tableSize();
+        d.rows->setValue(5);
+        d.columns->setValue(2);
+        d.okButton->click();
+    });
+    const std::optional<TableSize> size = real->tableSize(TableSize{3, 4});
+    ASSERT_TRUE(size);
+    EXPECT_EQ(shown.rows, 3);
+    EXPECT_EQ(shown.columns, 4);
+    EXPECT_EQ(size->rows, 5);
+    EXPECT_EQ(size->columns, 2);
+    ModalDialogDriver<TableSizeDialog> cancelled(
+        [](TableSizeDialog& d) { d.cancelButton->click(); });
+    EXPECT_FALSE(real->tableSize(TableSize{3, 4}));
 }
 
 TEST_F(QtPrompterTest, QtsOwnDialogsSpeakFrenchAndDatesAreFrenchWithoutALocale) {
