@@ -99,7 +99,7 @@ void Autosaver::round(bool evenBusy) {
         const TRichEdit98* editor = page->editor();
         if (!editor || (copy.stored && copy.copiedChange == page->changeCount())) continue;
         const qint64 sinceChange = page->msSinceLastChange();
-        if (!evenBusy && editor->document()->characterCount() > kBusyPageCharacters &&
+        if (!evenBusy && editor->document()->characterCount() > busyPageCharacters_ &&
             sinceChange >= 0 && sinceChange < kPauseMs) {
             waiting = true;
             continue;

@@ -25,6 +25,7 @@ public:
     // Pages over this many characters are copied only once typing has paused.
     static constexpr int kBusyPageCharacters = 5'000'000;
     static constexpr int kPauseMs = 2000;
+    void setBusyPageCharacters(int characters) { busyPageCharacters_ = characters; }
 
     Autosaver(TPageControl& pages, const QString& folder, QObject* parent = nullptr);
     ~Autosaver() override; // waits for the copies given to the writer
@@ -65,6 +66,7 @@ private:
     QHash<const TDocumentPage*, PageCopy> copies_;
     int nextNumber_ = 1;
     int seconds_ = 0;
+    int busyPageCharacters_ = kBusyPageCharacters;
     QByteArray lastIndex_;
     QTimer timer_;
     QTimer pauseTimer_; // a big page waits for this

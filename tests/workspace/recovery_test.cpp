@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace nib::test {
@@ -101,6 +102,28 @@ TEST_F(RecoveryTest, AutosaveCopiesChangedPagesAndLetsSavedOnesGo) {
     EXPECT_FALSE(QFileInfo::exists(copies[0]));
     ASSERT_TRUE(ownIndex());
     EXPECT_TRUE(ownIndex()->pages.isEmpty());
+
+    settingsFile("[recovery]\nautosave=0\n");
+}
+
+// A big page is not copied between two keys (the copy would pause typing): it waits until
+// the user stops for a moment.
+TEST_F(RecoveryTest, BigPagesAreCopiedOnceTypingPauses) {
+    settingsFile("[recovery]\nautosave=1\n");
+    start();
+    f().autosaver()->setBusyPageCharacters(10);
+    QElapsedTimer typing;
+    typing.start();
+    while (typing.elapsed() < 1500) {
+        type("mot ");
+        QTest::qWait(100);
+    }
+    f().autosaver()->waitForWrites();
+    EXPECT_FALSE(everyByteUnder(root()).contains("mot")) << "copied while the user typed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ownIndex() && ownIndex()->pages.size() == 1; }, 5000))
+        << "no copy once typing paused";
+    f().autosaver()->waitForWrites();
+    EXPECT_TRUE(everyByteUnder(root()).contains("mot mot"));
 
     settingsFile("[recovery]\nautosave=0\n");
 }
