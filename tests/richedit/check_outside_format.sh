@@ -7,13 +7,13 @@
 # the document's folder resolve alike in both.
 # Usage: check_outside_format.sh NIBTOOL [FILES...]   (default: the shared RTF corpus)
 set -eu
-nibtool=$1
-shift
 here=$(cd "$(dirname "$0")" && pwd)
-judge=$here/../../../shared/tools/rtf_format.py
-[ $# -gt 0 ] || set -- "$here"/../../../shared/corpus/rtf/*.rtf
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/outside_check_setup.sh"
+judge=$shared/tools/rtf_format.py
+if [ ! -f "$judge" ]; then
+    echo "No $judge beside the repository: nothing to judge with."
+    exit 0
+fi
 status=0
 for file in "$@"; do
     name=$(basename "$file" .rtf)

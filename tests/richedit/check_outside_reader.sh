@@ -5,12 +5,8 @@
 # the text nibtool reads. Not part of the test command: LibreOffice is slow to start.
 # Usage: check_outside_reader.sh NIBTOOL [FILES...]   (default: the shared RTF corpus)
 set -eu
-nibtool=$1
-shift
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -gt 0 ] || set -- "$here"/../../../shared/corpus/rtf/*.rtf
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/outside_check_setup.sh"
 status=0
 for file in "$@"; do
     name=$(basename "$file" .rtf)
