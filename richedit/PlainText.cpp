@@ -56,8 +56,7 @@ QString blocksText(const QTextDocument& doc, bool markers) {
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         if (block != doc.begin()) text.append(QLatin1Char('\n'));
         const QTextList* list = block.textList();
-        // A list without a style of its own has its printed markers in its text.
-        if (list && markers && list->format().style() != QTextListFormat::ListStyleUndefined) {
+        if (list && markers && !listShowsPrintedMarkers(list)) {
             const auto style = list->format().style();
             const bool bullet = style == QTextListFormat::ListDisc ||
                                 style == QTextListFormat::ListCircle ||

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QTextFormat>
+#include <QTextList>
 
 #include <functional>
 
@@ -54,6 +55,12 @@ enum RtfListProperty {
     // text, and a save writes it back as the paragraph's printed marker.
     RtfPrintedMarker,
 };
+
+// Whether a list's items carry the markers they were printed with, in their text: the
+// list has no style of its own, so it draws none.
+inline bool listShowsPrintedMarkers(const QTextList* list) {
+    return list && list->format().style() == QTextListFormat::ListStyleUndefined;
+}
 
 // What a document read from RTF holds beside its text, kept on its root frame's format
 // (so a cleared document has none of it) and written back by a save.

@@ -469,7 +469,7 @@ void Writer::writeRuns(const QTextBlock& block) {
         return i < fragments.size() ? fragments[i].charFormat().property(property) : QVariant();
     };
     // A printed marker was written with the paragraph's list properties.
-    const bool printedMarker = hasPrintedMarker(block.textList());
+    const bool printedMarker = listShowsPrintedMarkers(block.textList());
     for (std::size_t i = 0; i < fragments.size(); ++i) {
         const QTextFragment& fragment = fragments[i];
         const QTextCharFormat f = fragment.charFormat();

@@ -56,8 +56,6 @@ private:
     void writeListLevel(const QTextListFormat& f, int level);
     void writeListIndents(const QTextBlock& block, const QTextList* list);
     void writeListMarker(const QTextBlock& block, const QTextList* list);
-    // Whether the list's items carry the markers they were printed with (in their text).
-    static bool hasPrintedMarker(const QTextList* list);
 
     void collect(const QTextFrame* frame);
     void collectFormat(const QTextCharFormat& f);

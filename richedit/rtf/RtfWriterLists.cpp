@@ -65,10 +65,6 @@ QString levelText(const QTextListFormat& f, int level) {
 
 } // namespace
 
-bool Writer::hasPrintedMarker(const QTextList* list) {
-    return list && list->format().style() == QTextListFormat::ListStyleUndefined;
-}
-
 void Writer::collectList(const QTextList* list) {
     const QTextListFormat f = list->format();
     std::size_t index = listGroups_.size();
@@ -177,7 +173,7 @@ void Writer::writeListMarker(const QTextBlock& block, const QTextList* list) {
         QString glyph = levelText(f, levelOf(f)).mid(1);
         glyph.removeIf([](QChar c) { return c.unicode() < 9; });
         writeText(glyph);
-    } else if (hasPrintedMarker(list)) {
+    } else if (listShowsPrintedMarkers(list)) {
         // The marker its producer printed is in the text: it goes here, with its formatting
         // and its own tab, and not with the paragraph's text.
         const Props outside = props_;
