@@ -1,5 +1,7 @@
 #include "richedit/PrintLayout.h"
 
+#include "richedit/EditorDocument.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
@@ -132,7 +134,7 @@ int pageOf(double top, int pageHeight) {
 } // namespace
 
 PrintLayout::PrintLayout(const QTextDocument& source, QPaintDevice* device, const QSize& body)
-    : document_(source.clone()), device_(device), body_(body) {
+    : document_(EditorDocument::copyOf(source)), device_(device), body_(body) {
     QTextDocument& doc = *document_;
     doc.setDefaultFont(source.defaultFont());
     doc.setDocumentMargin(0);

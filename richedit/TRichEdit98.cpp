@@ -1,5 +1,6 @@
 #include "richedit/TRichEdit98.h"
 
+#include "richedit/EditorDocument.h"
 #include "richedit/EditorLayout.h"
 #include "richedit/FormatConversion.h"
 #include "richedit/PasteFilter.h"
@@ -59,8 +60,13 @@ bool selectionHoldsPicture(const QTextCursor& c) {
 
 } // namespace
 
-TRichEdit98::TRichEdit98(QWidget* parent)
-    : QTextEdit(parent), lines_(std::make_unique<LineIndex>(document())) {
+TRichEdit98::TRichEdit98(QWidget* parent) : QTextEdit(parent) {
+    // Until the control is first sized its document is not laid out, so that reading into a
+    // page before it shows costs no layout; the new document keeps that.
+    const QSizeF unsized = document()->pageSize();
+    setDocument(new EditorDocument(this));
+    document()->setPageSize(unsized);
+    lines_ = std::make_unique<LineIndex>(document());
     // A key costs what the paragraphs it touches cost, whatever the document's length.
     document()->setDocumentLayout(new EditorLayout(document()));
     setAcceptRichText(true);

@@ -2,6 +2,7 @@
 #include "richedit/TRichEdit98.h"
 
 #include "richedit/DocumentBytes.h"
+#include "richedit/EditorDocument.h"
 #include "richedit/PlainText.h"
 #include "richedit/rtf/Rtf.h"
 
@@ -16,22 +17,6 @@
 namespace nib {
 
 namespace {
-
-void copyImages(const QTextFrame* frame, const QTextDocument& from, QTextDocument& to) {
-    for (auto it = frame->begin(); !it.atEnd(); ++it) {
-        if (const QTextFrame* child = it.currentFrame()) {
-            copyImages(child, from, to);
-            continue;
-        }
-        for (auto f = it.currentBlock().begin(); !f.atEnd(); ++f) {
-            const QTextCharFormat format = f.fragment().charFormat();
-            if (!format.isImageFormat()) continue;
-            const QUrl name(format.toImageFormat().name());
-            const QVariant image = from.resource(QTextDocument::ImageResource, name);
-            if (image.isValid()) to.addResource(QTextDocument::ImageResource, name, image);
-        }
-    }
-}
 
 void readInto(QTextDocument& doc, const QByteArray& data, StreamFormat format,
               const ReadProgress& progress = {}) {
@@ -48,10 +33,10 @@ QByteArray TRichEdit98::streamOut(StreamFormat format, bool selectionOnly) const
         return encodeTextFile(selectionOnly ? plainTextOf(selText())
                                             : documentPlainText(*document()));
     if (!selectionOnly) return writeRtf(*document());
-    QTextDocument part;
+    EditorDocument part;
     part.setDefaultFont(document()->defaultFont());
     QTextCursor(&part).insertFragment(textCursor().selection());
-    copyImages(part.rootFrame(), *document(), part);
+    copyPictures(part, *document(), part);
     return writeRtf(part);
 }
 
@@ -71,10 +56,10 @@ void TRichEdit98::streamIn(const QByteArray& data, StreamFormat format, bool sel
         lines_->invalidateAll();
         return;
     }
-    QTextDocument part;
+    EditorDocument part;
     part.setDefaultFont(document()->defaultFont());
     readInto(part, data, format);
-    copyImages(part.rootFrame(), part, *document());
+    copyPictures(part, part, *document());
     QTextCursor c = textCursor();
     c.insertFragment(QTextDocumentFragment(&part));
     setTextCursor(c);

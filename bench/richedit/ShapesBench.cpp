@@ -1,6 +1,7 @@
 // Documents of one extreme shape each, read and laid out as the editor opens them: their
 // cost should grow with their size, not with its square. Each shape runs at two sizes.
 #include "bench/support/GuiBenchmarkMain.h"
+#include "richedit/EditorDocument.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <benchmark/benchmark.h>
@@ -80,13 +81,14 @@ long peakKb() {
     return 0;
 }
 
-// Reads the RTF and lays it out at a page width, as an editor window does.
+// Reads the RTF into the editor's kind of document and lays it out at a page width, as an
+// editor window does.
 void openShape(benchmark::State& state, const QByteArray& rtf) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = peakKb();
     int blocks = 0;
     for (auto _ : state) {
-        QTextDocument doc;
+        nib::EditorDocument doc;
         doc.setPageSize(QSizeF(800, -1));
         nib::readRtf(rtf, doc);
         benchmark::DoNotOptimize(doc.documentLayout()->documentSize());

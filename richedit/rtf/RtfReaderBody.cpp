@@ -273,7 +273,7 @@ bool Reader::paraWord(const Keyword& k, const Token& t) {
         p.inTable = true;
         break;
     case Act::Nesting:
-        p.nesting = std::clamp(t.param, 0, 64);
+        p.nesting = std::clamp(t.param, 0, kMaxTableNesting);
         break;
     case Act::ListOverride:
         p.listOverride = std::max(t.param, 0);

@@ -29,6 +29,10 @@ enum class Destination {
 
 enum class Vertical { Normal, Super, Sub };
 
+// Laying out a table costs twice what its cells cost, so each level of tables in tables
+// doubles the cost of the whole: cells nested deeper go into the deepest table kept.
+inline constexpr int kMaxTableNesting = 8;
+
 struct CharState {
     int font = -1;
     int halfPoints = 24;
@@ -65,7 +69,7 @@ struct ParaState {
     int pendingTabKind = 0;
     QList<TabStop> tabs;
     bool inTable = false;
-    int nesting = 0;       // \itap
+    int nesting = 0;       // \itap, at most kMaxTableNesting
     int listOverride = -1; // \ls
     int listLevel = 0;     // \ilvl
     int legacyKind = 0;    // \pn: 0 none, 1 bullet, 2 numbered

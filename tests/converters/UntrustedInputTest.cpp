@@ -6,6 +6,7 @@
 #include "tests/converters/ShippedConvertersFixture.h"
 #include "tests/support/RedPicture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTextBlock>
@@ -89,9 +90,12 @@ TEST_F(UntrustedInputTest, DeepNestingIsFlattenedAndEveryWordKept) {
         page += " fin</body></html>";
         const QString file = temp.write("profond.html", page);
         TRichEdit98 editor;
+        // Laid out as a page that shows (tables in tables cost the most there).
+        editor.document()->setPageSize(QSizeF(800, -1));
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(ImportWithConverter(file, "Page HTML", editor));
+        EXPECT_GT(editor.document()->documentLayout()->documentSize().height(), 0);
         const QString text = editor.document()->toPlainText().simplified();
         EXPECT_TRUE(text.startsWith("début")) << text.left(80).toStdString();
         EXPECT_TRUE(text.contains("milieu"));

@@ -7,6 +7,7 @@
 #include "richedit/PlainText.h"
 #include "richedit/rtf/Rtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QSet>
 #include <QTextBlock>
@@ -16,6 +17,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace nib::test {
 namespace {
@@ -263,6 +267,29 @@ TEST_F(RtfReader, TablesAndNestedTables) {
     EXPECT_EQ(table->cellAt(nested->firstPosition()).column(), 1);
     EXPECT_EQ(layoutToTwips(table->format().columnWidthConstraints().value(0).rawValue()), 2000);
     (void)nestedCell;
+}
+
+// Each level of tables in tables doubles the cost of laying the whole out: a file of tables
+// nested thirty deep keeps every word, in tables at most eight deep, and lays out at once.
+TEST_F(RtfReader, TablesNestedPastEightLevelsKeepTheirTextInTheEighth) {
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int level = 30; level >= 2; --level)
+        rtf += "\\pard\\intbl\\itap" + QByteArray::number(level) + " n" +
+               QByteArray::number(level) +
+               "\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}";
+    rtf += "\\pard\\intbl\\itap1 n1\\cell\\trowd\\cellx5000\\row\\pard fin\\par}";
+    read(rtf);
+    for (int level = 1; level <= 30; ++level)
+        EXPECT_TRUE(text().contains(QStringLiteral("n%1").arg(level))) << level;
+    std::function<int(const QTextFrame*)> depth = [&](const QTextFrame* frame) {
+        int deepest = 0;
+        for (const QTextFrame* child : frame->childFrames())
+            deepest = std::max(deepest, depth(child));
+        return deepest + (qobject_cast<const QTextTable*>(frame) ? 1 : 0);
+    };
+    ASSERT_LE(depth(doc.rootFrame()), 8);
+    doc.setPageSize(QSizeF(600, -1));
+    EXPECT_GT(doc.documentLayout()->documentSize().height(), 0);
 }
 
 TEST_F(RtfReader, LongTablesKeepEveryCellInPlaceAndNoSpareRow) {

@@ -51,12 +51,13 @@ struct Open {
 
 } // namespace
 
-QString flattenDeepNesting(const QString& html, int maxDepth) {
+QString flattenDeepNesting(const QString& html, int maxDepth, int maxTables) {
     QString out;
     out.reserve(html.size());
     std::vector<Open> open;
     QHash<QString, int> openCount; // how many of each name are on the stack
     int kept = 0;                  // kept elements on the stack
+    int keptTables = 0;            // kept tables on the stack
     int droppedTables = 0;         // dropped tables on the stack
     const qsizetype n = html.size();
     qsizetype i = 0;
@@ -128,10 +129,12 @@ QString flattenDeepNesting(const QString& html, int maxDepth) {
                 const Open top = open.back();
                 open.pop_back();
                 --openCount[top.name];
-                if (top.kept)
+                if (top.kept) {
                     --kept;
-                else if (top.name == u"table")
+                    if (top.name == u"table") --keptTables;
+                } else if (top.name == u"table") {
                     --droppedTables;
+                }
                 if (top.name == name) {
                     keptMatch = top.kept;
                     break;
@@ -149,13 +152,15 @@ QString flattenDeepNesting(const QString& html, int maxDepth) {
         if (endsImplicitly(name)) {
             if (!(droppedTables > 0 && isTablePart(name))) out += tag;
         } else {
-            const bool keep = kept < maxDepth;
+            const bool table = name == u"table";
+            const bool keep = kept < maxDepth && (!table || keptTables < maxTables);
             open.push_back({name, keep});
             ++openCount[name];
             if (keep) {
                 ++kept;
+                if (table) ++keptTables;
                 out += tag;
-            } else if (name == u"table") {
+            } else if (table) {
                 ++droppedTables;
             }
         }
