@@ -71,6 +71,27 @@ QTextObject* EditorDocument::createObject(const QTextFormat& format) {
     return QTextDocument::createObject(format);
 }
 
+void EditorDocument::addDeferredPicture(const QUrl& name, std::function<QImage()> make) {
+    deferred_.insert(name, std::move(make));
+}
+
+void EditorDocument::clear() {
+    deferred_.clear();
+    QTextDocument::clear();
+}
+
+QVariant EditorDocument::loadResource(int type, const QUrl& name) {
+    if (type == ImageResource) {
+        if (const auto it = deferred_.constFind(name); it != deferred_.constEnd()) {
+            const QImage picture = (*it)();
+            deferred_.erase(it);
+            addResource(ImageResource, name, picture);
+            return picture;
+        }
+    }
+    return QTextDocument::loadResource(type, name);
+}
+
 std::unique_ptr<QTextDocument> EditorDocument::copyOf(const QTextDocument& source) {
     auto copy = std::make_unique<EditorDocument>();
     if (source.isEmpty()) {
@@ -95,11 +116,19 @@ std::unique_ptr<QTextDocument> EditorDocument::copyOf(const QTextDocument& sourc
 }
 
 void copyPictures(const QTextDocument& shownIn, const QTextDocument& from, QTextDocument& to) {
+    const auto* deferredFrom = qobject_cast<const EditorDocument*>(&from);
+    auto* deferredTo = qobject_cast<EditorDocument*>(&to);
     for (QTextBlock block = shownIn.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (!format.isImageFormat()) continue;
             const QUrl name(format.toImageFormat().name());
+            // A picture not decoded yet stays so in the copy.
+            if (deferredFrom && deferredTo)
+                if (const auto make = deferredFrom->deferred_.value(name)) {
+                    deferredTo->addDeferredPicture(name, make);
+                    continue;
+                }
             const QVariant picture = from.resource(QTextDocument::ImageResource, name);
             if (picture.isValid()) to.addResource(QTextDocument::ImageResource, name, picture);
         }

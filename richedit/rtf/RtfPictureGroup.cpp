@@ -1,6 +1,7 @@
 #include "richedit/rtf/RtfPictureGroup.h"
 
 #include "richedit/CharFormat.h"
+#include "richedit/EditorDocument.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <QTextDocument>
@@ -77,21 +78,38 @@ void PictureGroup::binary(std::string_view bytes) {
     picture_.bytes.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+namespace {
+
 // Resource names are unique in the process, so documents can exchange fragments.
-QString PictureGroup::addImage(const QImage& image) {
+QString newPictureName() {
     static std::atomic<int> counter{0};
-    const QString name = QStringLiteral("nibpict:%1").arg(++counter);
+    return QStringLiteral("nibpict:%1").arg(++counter);
+}
+
+} // namespace
+
+QString PictureGroup::addImage(const QImage& image) {
+    const QString name = newPictureName();
     doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
     return name;
 }
 
 QTextImageFormat PictureGroup::finish() {
     const QSize twips = displayTwips(picture_, encodedSize(picture_));
-    const QImage decoded = decodePictureToShow(picture_, twips / 15);
-    const QImage image =
-        decoded.isNull() ? placeholder(QSize(twips.width() / 15, twips.height() / 15)) : decoded;
+    const QSize shown = twips / 15;
+    const QSize pixels(twips.width() / 15, twips.height() / 15);
     QTextImageFormat f;
-    f.setName(addImage(image));
+    if (auto* editorDocument = qobject_cast<EditorDocument*>(&doc_)) {
+        // The layout needs only the size; the editor decodes the picture once it shows.
+        f.setName(newPictureName());
+        editorDocument->addDeferredPicture(QUrl(f.name()), [picture = picture_, shown, pixels] {
+            const QImage decoded = decodePictureToShow(picture, shown);
+            return decoded.isNull() ? placeholderImage(placeholderSize(pixels)) : decoded;
+        });
+    } else {
+        const QImage decoded = decodePictureToShow(picture_, shown);
+        f.setName(addImage(decoded.isNull() ? placeholder(pixels) : decoded));
+    }
     f.setWidth(twipsToLayout(twips.width()));
     f.setHeight(twipsToLayout(twips.height()));
     f.setProperty(RtfPictureBytes, picture_.bytes);

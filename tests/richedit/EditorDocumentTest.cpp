@@ -5,7 +5,9 @@
 #include "tests/support/RedPicture.h"
 
 #include "richedit/EditorDocument.h"
+#include "richedit/rtf/Rtf.h"
 
+#include <QColor>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -159,6 +161,35 @@ TEST_F(EditorDocumentTest, CopyKeepsListsPicturesAndPage) {
     EXPECT_EQ(copy->defaultFont(), font);
     EXPECT_FALSE(
         copy->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic1"))).isNull());
+}
+
+// Pictures are decoded when first shown; what shows is the picture, in the document and in
+// its copies, and a damaged one shows a placeholder.
+TEST_F(EditorDocumentTest, PicturesReadShowWhenAskedFor) {
+    const QByteArray hex = pngBytes(redImage(40, 40)).toHex();
+    const QByteArray rtf = "{\\rtf1\\ansi {\\pict\\pngblip\\picw40\\pich40\\picwgoal300"
+                           "\\pichgoal300 " +
+                           hex + "}{\\pict\\pngblip\\picwgoal600\\pichgoal150 0102}}";
+    EditorDocument doc;
+    ASSERT_TRUE(readRtf(rtf, doc));
+    std::vector<QString> names;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+            names.push_back(it.fragment().charFormat().toImageFormat().name());
+    ASSERT_EQ(names.size(), 2u);
+    const auto copy = EditorDocument::copyOf(doc);
+    for (const QTextDocument* d :
+         {static_cast<const QTextDocument*>(&doc), static_cast<const QTextDocument*>(copy.get())}) {
+        const QImage red =
+            d->resource(QTextDocument::ImageResource, QUrl(names[0])).value<QImage>();
+        ASSERT_FALSE(red.isNull());
+        EXPECT_EQ(red.pixelColor(red.width() / 2, red.height() / 2), QColor(Qt::red));
+        const QImage damaged =
+            d->resource(QTextDocument::ImageResource, QUrl(names[1])).value<QImage>();
+        EXPECT_FALSE(damaged.isNull());
+    }
+    doc.clear();
+    EXPECT_TRUE(doc.resource(QTextDocument::ImageResource, QUrl(names[0])).isNull());
 }
 
 } // namespace
