@@ -212,7 +212,7 @@ void DocumentBuilder::finish(const ParaState& para, const ListRef& list) {
 
 void DocumentBuilder::openParagraph(int depth) {
     setDepth(depth);
-    if (!fresh_) cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    if (!fresh_) cursor_.insertBlock(nextBlockFormat_, QTextCharFormat());
     fresh_ = false;
     open_ = true;
     markerStart_ = markerEnd_ = -1;
@@ -234,7 +234,11 @@ void DocumentBuilder::closeParagraph(const ParaState& para, const ListRef& list)
         }
     }
     markerStart_ = markerEnd_ = -1;
-    cursor_.setBlockFormat(blockFormatFor(para, list));
+    const QTextBlockFormat format = blockFormatFor(para, list);
+    if (cursor_.blockFormat() != format) cursor_.setBlockFormat(format);
+    // The next paragraph most often has the same format: made with it, it needs no change.
+    nextBlockFormat_ = format;
+    nextBlockFormat_.setObjectIndex(-1);
     hiddenAtEnd(cursor_.block());
     if (!inList) {
         // A bullet list shows the same whether it goes on after other text or starts again,

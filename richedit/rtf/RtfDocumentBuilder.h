@@ -104,7 +104,8 @@ private:
     QTextCursor cursor_;
     bool fresh_ = true; // the cursor's block is empty and belongs to no paragraph yet
     bool open_ = false;
-    QVariantList hidden_; // hidden runs waiting for the text that carries them
+    QTextBlockFormat nextBlockFormat_; // what a new paragraph starts with
+    QVariantList hidden_;              // hidden runs waiting for the text that carries them
     int markerStart_ = -1;
     int markerEnd_ = -1;
     std::vector<Table> tables_;
