@@ -40,6 +40,19 @@ QByteArray nestedTables(int tables) {
     return rtf + "}";
 }
 
+// One table in each cell of the one around it, `depth` deep, repeated.
+QByteArray deepTables(int depth, int repeats) {
+    QByteArray rtf = kHead;
+    for (int r = 0; r < repeats; ++r) {
+        for (int level = depth; level >= 2; --level)
+            rtf += "\\pard\\intbl\\itap" + QByteArray::number(level) + " n" +
+                   QByteArray::number(level) +
+                   "\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\n";
+        rtf += "\\pard\\intbl\\itap1 n1\\cell\\trowd\\cellx5000\\row\\pard\\par\n";
+    }
+    return rtf + "}";
+}
+
 QByteArray numberedList(int items) {
     QByteArray rtf = kHead +
                      "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1"
@@ -109,17 +122,22 @@ void BM_NestedTables(benchmark::State& state) {
 }
 BENCHMARK(BM_NestedTables)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_DeepTables(benchmark::State& state) {
+    openShape(state, deepTables(30, static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_DeepTables)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_NumberedList(benchmark::State& state) {
     openShape(state, numberedList(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_NumberedList)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NumberedList)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EmptyParagraphs(benchmark::State& state) {
     openShape(state, emptyParagraphs(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_EmptyParagraphs)
-    ->Arg(125000)
     ->Arg(250000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

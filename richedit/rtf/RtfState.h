@@ -31,7 +31,7 @@ enum class Vertical { Normal, Super, Sub };
 
 // Laying out a table costs twice what its cells cost, so each level of tables in tables
 // doubles the cost of the whole: cells nested deeper go into the deepest table kept.
-inline constexpr int kMaxTableNesting = 8;
+inline constexpr int kMaxTableNesting = 4;
 
 struct CharState {
     int font = -1;

@@ -270,8 +270,8 @@ TEST_F(RtfReader, TablesAndNestedTables) {
 }
 
 // Each level of tables in tables doubles the cost of laying the whole out: a file of tables
-// nested thirty deep keeps every word, in tables at most eight deep, and lays out at once.
-TEST_F(RtfReader, TablesNestedPastEightLevelsKeepTheirTextInTheEighth) {
+// nested thirty deep keeps every word, in tables at most four deep, and lays out at once.
+TEST_F(RtfReader, TablesNestedPastFourLevelsKeepTheirTextInTheFourth) {
     QByteArray rtf = "{\\rtf1\\ansi ";
     for (int level = 30; level >= 2; --level)
         rtf += "\\pard\\intbl\\itap" + QByteArray::number(level) + " n" +
@@ -287,7 +287,7 @@ TEST_F(RtfReader, TablesNestedPastEightLevelsKeepTheirTextInTheEighth) {
             deepest = std::max(deepest, depth(child));
         return deepest + (qobject_cast<const QTextTable*>(frame) ? 1 : 0);
     };
-    ASSERT_LE(depth(doc.rootFrame()), 8);
+    ASSERT_LE(depth(doc.rootFrame()), 4);
     doc.setPageSize(QSizeF(600, -1));
     EXPECT_GT(doc.documentLayout()->documentSize().height(), 0);
 }

@@ -12,7 +12,7 @@ inline constexpr int MaxHtmlNesting = 64;
 // Laying out a table costs twice what its cells cost, so a table in a table in a table...
 // costs twice as much for every level: tables deeper than this keep their text in the
 // innermost kept cell.
-inline constexpr int MaxHtmlTableNesting = 8;
+inline constexpr int MaxHtmlTableNesting = 4;
 
 // The page with start and end tags beyond maxDepth open elements (or maxTables open
 // tables) removed.
