@@ -17,7 +17,9 @@ constexpr qint64 kBurstMs = 8;
 } // namespace
 
 struct SpellLayer::Result : QTextBlockUserData {
-    QString text;
+    // The text checked, known by its length and hash: a copy would double the document.
+    qsizetype textLength = 0;
+    size_t textHash = 0;
     QString language;
     int generation = -1;
     QList<WordSpan> misspelt;
@@ -78,17 +80,26 @@ void SpellLayer::recheck() {
 
 SpellLayer::Result* SpellLayer::upToDate(const QTextBlock& block, const QString& text) const {
     auto* r = static_cast<Result*>(block.userData());
-    if (r && r->generation == checker_->generation() && r->language == language_ && r->text == text)
+    if (r && r->generation == checker_->generation() && r->language == language_ &&
+        r->textLength == text.size() && r->textHash == qHash(text))
         return r;
     return nullptr;
 }
 
 SpellLayer::Result* SpellLayer::check(QTextBlock block, const QString& text) {
     const auto* old = static_cast<const Result*>(block.userData());
+    if (!old && text.isEmpty()) {
+        // Nothing to check and nothing drawn before: empty paragraphs share one result.
+        static Result empty;
+        empty.drawnIn = -1;
+        empty.staleUnderlines = false;
+        return &empty;
+    }
     auto* r = new Result;
     r->staleUnderlines =
         old && ((old->drawnIn == drawing_ && !old->misspelt.isEmpty()) || old->staleUnderlines);
-    r->text = text;
+    r->textLength = text.size();
+    r->textHash = qHash(text);
     r->language = language_;
     r->generation = checker_->generation();
     for (const WordSpan& w : splitWords(text))

@@ -126,6 +126,23 @@ TEST_F(Spelling, TheUnderlineShowsButNeverReachesTheDocument) {
     processEvents();
     EXPECT_FALSE(underlined(editor.document()->firstBlock(), 4, 5));
     EXPECT_TRUE(underlined(editor.document()->findBlockByNumber(1), 20, 6));
+
+    // An empty paragraph checked before it had words underlines the first mistake typed in
+    // it, and loses the underline with the word.
+    QTextCursor end(editor.document());
+    end.movePosition(QTextCursor::End);
+    end.insertBlock();
+    processEvents();
+    editor.setTextCursor(end);
+    editor.insertPlainText(QStringLiteral("rouje "));
+    processEvents();
+    EXPECT_TRUE(underlined(editor.document()->lastBlock(), 0, 5));
+    end.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    editor.setTextCursor(end);
+    editor.textCursor().removeSelectedText();
+    processEvents();
+    EXPECT_FALSE(underlined(editor.document()->lastBlock(), 0, 5));
+    EXPECT_FALSE(layer->misspellingAt(editor.document()->lastBlock().position()));
 }
 
 TEST_F(Spelling, ABigDocumentIsCheckedInTheBackground) {
