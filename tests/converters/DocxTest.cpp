@@ -11,10 +11,12 @@
 #include "tests/converters/ShippedConvertersFixture.h"
 #include "tests/support/RedPicture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 
@@ -228,6 +230,17 @@ TEST(DocxReaderTest, DeepNestingAndExpansionStayBounded) {
         const QString text = doc.toPlainText().simplified();
         EXPECT_TRUE(text.startsWith("avant")) << text.left(60).toStdString();
         EXPECT_TRUE(text.endsWith("après"));
+        // Few enough levels of tables that laying them out stays quick.
+        test::application();
+        int levels = 0;
+        for (const QTextFrame* f = doc.rootFrame(); f;) {
+            const QList<QTextFrame*> children = f->childFrames();
+            f = children.isEmpty() ? nullptr : children.first();
+            if (f) ++levels;
+        }
+        ASSERT_LE(levels, 4);
+        doc.setPageSize(QSizeF(600, -1));
+        EXPECT_GT(doc.documentLayout()->documentSize().height(), 0);
     }
 
     // A member whose size says it would expand past the budget is refused before it is

@@ -25,7 +25,9 @@ namespace {
 constexpr qsizetype ExpansionBudget = qsizetype(512) * 1024 * 1024;
 // Deeper nesting is skipped, so that crafted input cannot exhaust the stack.
 constexpr int MaxDepth = 256;
-constexpr int MaxTableNesting = 16;
+// Laying out a table costs twice its cells, so every level of tables in tables doubles the
+// cost of the whole: deeper tables come in as their cells' paragraphs.
+constexpr int MaxTableNesting = 4;
 constexpr int MaxStyleChain = 32;
 constexpr int MaxTableCells = 100000;
 constexpr int MaxColumns = 1000;
