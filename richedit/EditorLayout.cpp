@@ -10,6 +10,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -235,7 +236,7 @@ void EditorLayout::timerEvent(QTimerEvent* e) {
 }
 
 void EditorLayout::documentChanged(int from, int oldLength, int length) {
-    if (layOutLocally(from, length)) return;
+    if (layOutLocally(from, length) || layOutInCell(from, length)) return;
     // Qt's pass starts from a height it noted before the change: above the moved
     // paragraphs that height is still true, and the pass places the moved ones again.
     if (pending() && from > pendingFrom_) settle();
@@ -244,6 +245,47 @@ void EditorLayout::documentChanged(int from, int oldLength, int length) {
     pendingShift_ = 0;
     settleTimer_.stop();
     QTextDocumentLayout::documentChanged(from, oldLength, length);
+}
+
+bool EditorLayout::layOutInCell(int from, int length) {
+    QTextDocument* doc = document();
+    const QSizeF page = doc->pageSize();
+    if (pending() || page.width() <= 0 || page.height() > 0 || layoutStatus() < 100) return false;
+    if (doc->defaultTextOption().flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        return false;
+    // One paragraph, laid out before and still whole (a new paragraph mark would end it
+    // before the change does).
+    const QTextBlock block = doc->findBlock(from);
+    if (!block.isValid() || !block.isVisible() || block.layout()->lineCount() == 0 ||
+        from + length > block.position() + block.length() - 1)
+        return false;
+    // Columns whose width does not hang on their content: a cell that keeps its height
+    // then moves nothing else in its table.
+    const auto* table = qobject_cast<const QTextTable*>(doc->frameAt(block.position()));
+    if (!table) return false;
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    if (widths.size() != table->columns()) return false;
+    for (const QTextLength& w : widths)
+        if (w.type() != widths.first().type() || w.type() == QTextLength::VariableLength)
+            return false;
+
+    const qreal scale = deviceScale(*this);
+    const QTextBlockFormat format = block.blockFormat();
+    const QFixed left = QFixed::fromReal(block.layout()->position().x());
+    const std::optional<QFixed> right = rightEdgeOf(block, left, scale);
+    if (!right) return false;
+    const Room room{left, *right};
+    if (!linesMatch(block, format, room, scale)) return false;
+    const Qt::Alignment align = format.hasProperty(QTextFormat::BlockAlignment)
+                                    ? format.alignment()
+                                    : doc->defaultTextOption().alignment();
+    if (!(align & (Qt::AlignLeft | Qt::AlignJustify)) && !contentHasAlignment()) return false;
+    const QFixed top = QFixed::fromReal(block.layout()->position().y());
+    const QFixed bottom = bottomOf(block, scale);
+    // A different height: Qt's pass lays the paragraph out again with its table.
+    if (layOut(block, format, top, room, scale) != std::optional<QFixed>(bottom)) return false;
+    emit update(blockBoundingRect(block));
+    return true;
 }
 
 bool EditorLayout::layOutLocally(int from, int length) {

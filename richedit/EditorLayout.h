@@ -5,7 +5,8 @@
 // grow or shrink, the paragraphs below are moved by the difference at once, and Qt's own
 // pass (which also keeps its bookkeeping of heights, and places tables) runs once typing
 // pauses, or before what it has not placed yet is drawn or clicked. Edits it cannot keep
-// local (in or next to a table, floats, page breaks, text without wrapping) go to Qt.
+// local (next to a table, floats, page breaks, text without wrapping) go to Qt; in a cell of
+// a table of set column widths, an edit that keeps the paragraph's height is laid out here.
 
 #include <private/qtextdocumentlayout_p.h>
 
@@ -37,6 +38,9 @@ private:
     // Lays out the paragraphs the change touched and moves the ones below; false (having
     // changed nothing that Qt's pass does not redo) when the change is not local.
     bool layOutLocally(int from, int length);
+    // Lays out again, where it stands, a paragraph of a table cell whose height the change
+    // kept; false (having changed nothing Qt's pass does not redo) otherwise.
+    bool layOutInCell(int from, int length);
 
     int pendingFrom_ = -1;   // first position whose paragraphs below were moved, or -1
     qreal pendingTop_ = 0;   // top of the paragraph there

@@ -61,6 +61,25 @@ const Sample& sample(qsizetype bytes) {
     return *s;
 }
 
+// A table of `rows` rows of two cells of set widths, written once to a file.
+const QString& tableSample(int rows) {
+    static std::map<int, std::unique_ptr<Sample>> made;
+    auto& s = made[rows];
+    if (!s) {
+        s = std::make_unique<Sample>();
+        s->path = s->dir.filePath(QStringLiteral("table.rtf"));
+        QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Avant.\\par\n";
+        for (int r = 0; r < rows; ++r)
+            rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl ligne " + QByteArray::number(r) +
+                   "\\cell valeur\\cell\\row\n";
+        rtf += "\\pard Fin.\\par}";
+        s->bytes = rtf.size();
+        QFile file(s->path);
+        if (file.open(QIODevice::WriteOnly)) file.write(rtf);
+    }
+    return s->path;
+}
+
 constexpr qsizetype kBig = 10 * 1024 * 1024;
 constexpr qsizetype kSmall = 40 * 1024; // some 200 paragraphs
 
@@ -104,9 +123,9 @@ void BM_OpenBigRtf(benchmark::State& state) {
 BENCHMARK(BM_OpenBigRtf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // One typed key at a fraction (per mille) of the document, through the key event path.
-void typeAt(benchmark::State& state, qsizetype bytes, Qt::Key key = Qt::Key_A,
+void typeAt(benchmark::State& state, const QString& path, Qt::Key key = Qt::Key_A,
             const QString& text = QStringLiteral("a")) {
-    Window w(sample(bytes).path);
+    Window w(path);
     if (!w.editor) {
         state.SkipWithError("the document did not open");
         return;
@@ -133,7 +152,7 @@ void typeAt(benchmark::State& state, qsizetype bytes, Qt::Key key = Qt::Key_A,
 }
 
 void BM_TypeKeyBig(benchmark::State& state) {
-    typeAt(state, kBig);
+    typeAt(state, sample(kBig).path);
 }
 BENCHMARK(BM_TypeKeyBig)
     ->ArgNames({"at", "spelling"})
@@ -143,7 +162,7 @@ BENCHMARK(BM_TypeKeyBig)
 
 // Enter: a new paragraph moves everything below it (tables included).
 void BM_NewParagraphBig(benchmark::State& state) {
-    typeAt(state, kBig, Qt::Key_Return, QStringLiteral("\r"));
+    typeAt(state, sample(kBig).path, Qt::Key_Return, QStringLiteral("\r"));
 }
 BENCHMARK(BM_NewParagraphBig)
     ->ArgNames({"at", "spelling"})
@@ -152,8 +171,18 @@ BENCHMARK(BM_NewParagraphBig)
     ->Iterations(30);
 
 void BM_TypeKeySmall(benchmark::State& state) {
-    typeAt(state, kSmall);
+    typeAt(state, sample(kSmall).path);
 }
+
+// A key in a cell of a table of 20,000 rows.
+void BM_TypeKeyInTable(benchmark::State& state) {
+    typeAt(state, tableSample(20000));
+}
+BENCHMARK(BM_TypeKeyInTable)
+    ->ArgNames({"at", "spelling"})
+    ->Args({500, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_TypeKeySmall)
     ->ArgNames({"at", "spelling"})
     ->ArgsProduct({{0, 500}, {0, 1}})

@@ -119,8 +119,13 @@ void fill(QTextDocument& doc, bool withTable) {
     c.setBlockFormat(plain);
     c.insertText(words(12));
     if (withTable) {
-        c.insertTable(2, 2);
+        QTextTableFormat columns;
+        columns.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 160),
+                                           QTextLength(QTextLength::FixedLength, 120)});
+        c.insertTable(2, 2, columns);
         c.insertText(words(6));
+        c.movePosition(QTextCursor::NextCell);
+        c.insertText(QStringLiteral("court"));
     }
     c.movePosition(QTextCursor::End);
     paragraph(plain, words(18));
@@ -192,6 +197,14 @@ TEST_P(EditorLayoutTest, EveryEditIsLaidOutAsQtWould) {
         {"list item", [](auto&, QTextCursor c) { c.insertText(words(9)); }, 16, 0},
         {"before the table", [](auto&, QTextCursor c) { c.insertText(words(12)); }, 18, 1},
         {"in the table", [](auto&, QTextCursor c) { c.insertText(words(12)); }, 19, 0},
+        {"a letter in a cell", [](auto&, QTextCursor c) { c.insertText("x"); }, 20, 2},
+        {"letters in a cell until its line breaks",
+         [](auto&, QTextCursor c) {
+             for (int i = 0; i < 30; ++i)
+                 c.insertText("w");
+         },
+         20, 5},
+        {"a letter out of a cell", [](auto&, QTextCursor c) { c.deleteChar(); }, 20, 0},
         {"after the table",
          [](auto& t, QTextCursor) {
              QTextCursor c(t.editor.document());
