@@ -247,12 +247,27 @@ void EditorLayout::documentChanged(int from, int oldLength, int length) {
     QTextDocumentLayout::documentChanged(from, oldLength, length);
 }
 
+bool EditorLayout::laysOutItself() const {
+    // Pages of a set height (page breaks), a pass still under way, or room kept for
+    // paragraph marks are Qt's alone.
+    const QSizeF page = document()->pageSize();
+    return page.width() > 0 && page.height() <= 0 && layoutStatus() == 100 &&
+           !(document()->defaultTextOption().flags() &
+             QTextOption::AddSpaceForLineAndParagraphSeparators);
+}
+
+bool EditorLayout::alignedAsQtKeepsIt(const QTextBlockFormat& format) const {
+    // Qt notes whether any paragraph is aligned otherwise than left: one that is, when the
+    // document had none, changes what Qt's pass does.
+    const Qt::Alignment align = format.hasProperty(QTextFormat::BlockAlignment)
+                                    ? format.alignment()
+                                    : document()->defaultTextOption().alignment();
+    return (align & (Qt::AlignLeft | Qt::AlignJustify)) || contentHasAlignment();
+}
+
 bool EditorLayout::layOutInCell(int from, int length) {
     QTextDocument* doc = document();
-    const QSizeF page = doc->pageSize();
-    if (pending() || page.width() <= 0 || page.height() > 0 || layoutStatus() < 100) return false;
-    if (doc->defaultTextOption().flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
-        return false;
+    if (pending() || !laysOutItself()) return false;
     // One paragraph, laid out before and still whole (a new paragraph mark would end it
     // before the change does).
     const QTextBlock block = doc->findBlock(from);
@@ -275,11 +290,7 @@ bool EditorLayout::layOutInCell(int from, int length) {
     const std::optional<QFixed> right = rightEdgeOf(block, left, scale);
     if (!right) return false;
     const Room room{left, *right};
-    if (!linesMatch(block, format, room, scale)) return false;
-    const Qt::Alignment align = format.hasProperty(QTextFormat::BlockAlignment)
-                                    ? format.alignment()
-                                    : doc->defaultTextOption().alignment();
-    if (!(align & (Qt::AlignLeft | Qt::AlignJustify)) && !contentHasAlignment()) return false;
+    if (!linesMatch(block, format, room, scale) || !alignedAsQtKeepsIt(format)) return false;
     const QFixed top = QFixed::fromReal(block.layout()->position().y());
     const QFixed bottom = bottomOf(block, scale);
     // A different height: Qt's pass lays the paragraph out again with its table.
@@ -290,10 +301,7 @@ bool EditorLayout::layOutInCell(int from, int length) {
 
 bool EditorLayout::layOutLocally(int from, int length) {
     QTextDocument* doc = document();
-    const QSizeF page = doc->pageSize();
-    if (page.width() <= 0 || page.height() > 0 || layoutStatus() < 100) return false;
-    if (doc->defaultTextOption().flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
-        return false;
+    if (!laysOutItself()) return false;
 
     const QTextBlock first = doc->findBlock(from);
     // The paragraphs whose text changed, and one that a new paragraph mark began.
@@ -348,11 +356,8 @@ bool EditorLayout::layOutLocally(int from, int length) {
                            ? bottomOf(prev, scale) + gap(prev.blockFormat(), firstFormat, scale)
                            : QFixed::fromReal(place.y());
     if (placed && QFixed::fromReal(place.y()) != top) return false;
-    if (!linesMatch(first, firstFormat, room, scale)) return false;
-    const Qt::Alignment align = firstFormat.hasProperty(QTextFormat::BlockAlignment)
-                                    ? firstFormat.alignment()
-                                    : doc->defaultTextOption().alignment();
-    if (!(align & (Qt::AlignLeft | Qt::AlignJustify)) && !contentHasAlignment()) return false;
+    if (!linesMatch(first, firstFormat, room, scale) || !alignedAsQtKeepsIt(firstFormat))
+        return false;
 
     QFixed y = top;
     QTextBlockFormat above;

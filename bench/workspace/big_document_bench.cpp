@@ -21,6 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -46,14 +48,15 @@ struct Sample {
     qsizetype bytes = 0;
 };
 
-// The document written once to a file, so that opening reads it as the window does.
-const Sample& sample(qsizetype bytes) {
-    static std::map<qsizetype, std::unique_ptr<Sample>> made;
-    auto& s = made[bytes];
+// A document written once to a file under its name, so that opening reads it as the
+// window does.
+const Sample& written(const QString& name, const std::function<QByteArray()>& make) {
+    static std::map<QString, std::unique_ptr<Sample>> made;
+    auto& s = made[name];
     if (!s) {
         s = std::make_unique<Sample>();
-        s->path = s->dir.filePath(QStringLiteral("big.rtf"));
-        const QByteArray rtf = nib::bench::mixedRtf(bytes);
+        s->path = s->dir.filePath(QStringLiteral("document.rtf"));
+        const QByteArray rtf = make();
         s->bytes = rtf.size();
         QFile file(s->path);
         if (file.open(QIODevice::WriteOnly)) file.write(rtf);
@@ -61,23 +64,24 @@ const Sample& sample(qsizetype bytes) {
     return *s;
 }
 
-// A table of `rows` rows of two cells of set widths, written once to a file.
+// Mixed formatting of at least `bytes`.
+const Sample& sample(qsizetype bytes) {
+    return written(QStringLiteral("mixed %1").arg(bytes),
+                   [bytes] { return nib::bench::mixedRtf(bytes); });
+}
+
+// A table of `rows` rows of two cells of set widths.
 const QString& tableSample(int rows) {
-    static std::map<int, std::unique_ptr<Sample>> made;
-    auto& s = made[rows];
-    if (!s) {
-        s = std::make_unique<Sample>();
-        s->path = s->dir.filePath(QStringLiteral("table.rtf"));
-        QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Avant.\\par\n";
-        for (int r = 0; r < rows; ++r)
-            rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl ligne " + QByteArray::number(r) +
-                   "\\cell valeur\\cell\\row\n";
-        rtf += "\\pard Fin.\\par}";
-        s->bytes = rtf.size();
-        QFile file(s->path);
-        if (file.open(QIODevice::WriteOnly)) file.write(rtf);
-    }
-    return s->path;
+    return written(QStringLiteral("table %1").arg(rows),
+                   [rows] {
+                       QByteArray rtf =
+                           "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Avant.\\par\n";
+                       for (int r = 0; r < rows; ++r)
+                           rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl ligne " +
+                                  QByteArray::number(r) + "\\cell valeur\\cell\\row\n";
+                       return rtf + "\\pard Fin.\\par}";
+                   })
+        .path;
 }
 
 constexpr qsizetype kBig = 10 * 1024 * 1024;

@@ -163,15 +163,18 @@ struct Edit {
     int offset;
 };
 
+// A letter typed so many times, one change each.
+std::function<void(EditorLayoutTest&, QTextCursor)> keys(const char* letter, int times) {
+    return [=](EditorLayoutTest&, QTextCursor c) {
+        for (int i = 0; i < times; ++i)
+            c.insertText(QString::fromLatin1(letter));
+    };
+}
+
 TEST_P(EditorLayoutTest, EveryEditIsLaidOutAsQtWould) {
     const std::vector<Edit> edits = {
         {"letter at a paragraph's start", [](auto&, QTextCursor c) { c.insertText("x"); }, 1, 0},
-        {"letters until the line breaks",
-         [](auto&, QTextCursor c) {
-             for (int i = 0; i < 40; ++i)
-                 c.insertText("y");
-         },
-         2, 3},
+        {"letters until the line breaks", keys("y", 40), 2, 3},
         {"a word that wraps", [](auto&, QTextCursor c) { c.insertText(words(6)); }, 3, 0},
         {"new paragraph", [](auto&, QTextCursor c) { c.insertBlock(); }, 4, 10},
         {"paragraphs joined", [](auto&, QTextCursor c) { c.deletePreviousChar(); }, 5, 0},
@@ -198,12 +201,7 @@ TEST_P(EditorLayoutTest, EveryEditIsLaidOutAsQtWould) {
         {"before the table", [](auto&, QTextCursor c) { c.insertText(words(12)); }, 18, 1},
         {"in the table", [](auto&, QTextCursor c) { c.insertText(words(12)); }, 19, 0},
         {"a letter in a cell", [](auto&, QTextCursor c) { c.insertText("x"); }, 20, 2},
-        {"letters in a cell until its line breaks",
-         [](auto&, QTextCursor c) {
-             for (int i = 0; i < 30; ++i)
-                 c.insertText("w");
-         },
-         20, 5},
+        {"letters in a cell until its line breaks", keys("w", 30), 20, 5},
         {"a letter out of a cell", [](auto&, QTextCursor c) { c.deleteChar(); }, 20, 0},
         {"after the table",
          [](auto& t, QTextCursor) {
