@@ -78,8 +78,18 @@ void SpellLayer::recheck() {
     if (enabled_) startWalk();
 }
 
+// What every empty paragraph checked for the first time shares: nothing to check, nothing
+// drawn before.
+SpellLayer::Result* SpellLayer::emptyResult() {
+    static Result empty;
+    empty.drawnIn = -1;
+    empty.staleUnderlines = false;
+    return &empty;
+}
+
 SpellLayer::Result* SpellLayer::upToDate(const QTextBlock& block, const QString& text) const {
     auto* r = static_cast<Result*>(block.userData());
+    if (!r && text.isEmpty()) return emptyResult();
     if (r && r->generation == checker_->generation() && r->language == language_ &&
         r->textLength == text.size() && r->textHash == qHash(text))
         return r;
@@ -88,13 +98,7 @@ SpellLayer::Result* SpellLayer::upToDate(const QTextBlock& block, const QString&
 
 SpellLayer::Result* SpellLayer::check(QTextBlock block, const QString& text) {
     const auto* old = static_cast<const Result*>(block.userData());
-    if (!old && text.isEmpty()) {
-        // Nothing to check and nothing drawn before: empty paragraphs share one result.
-        static Result empty;
-        empty.drawnIn = -1;
-        empty.staleUnderlines = false;
-        return &empty;
-    }
+    if (!old && text.isEmpty()) return emptyResult();
     auto* r = new Result;
     r->staleUnderlines =
         old && ((old->drawnIn == drawing_ && !old->misspelt.isEmpty()) || old->staleUnderlines);
@@ -126,7 +130,10 @@ QList<QTextLayout::FormatRange> SpellLayer::decorate(const QTextBlock& block, co
         if (!burstOpen_) {
             burstOpen_ = true;
             burst_.start();
-            QTimer::singleShot(0, this, [this] { burstOpen_ = false; });
+            QTimer::singleShot(0, this, [this] {
+                burstOpen_ = false;
+                burstWalkAsked_ = false;
+            });
         }
         if (burst_.elapsed() >= kBurstMs) {
             // Left for the background pass, which draws the block again once checked.
@@ -134,7 +141,10 @@ QList<QTextLayout::FormatRange> SpellLayer::decorate(const QTextBlock& block, co
                 old->drawnIn = -1;
                 old->staleUnderlines = false;
             }
-            if (!walker_.isActive()) startWalk();
+            // Once a turn: a new walk starts from the paragraphs on screen, which is
+            // worth finding once, not for each paragraph drawn.
+            if (!burstWalkAsked_ && !walker_.isActive()) startWalk();
+            burstWalkAsked_ = true;
             return {};
         }
         r = check(block, text);

@@ -60,6 +60,7 @@ public:
 
 private:
     struct Result;
+    static Result* emptyResult();
     Result* upToDate(const QTextBlock& block, const QString& text) const;
     Result* check(QTextBlock block, const QString& text);
     Result* current(const QTextBlock& block);
@@ -78,6 +79,7 @@ private:
     bool enabled_ = true;
     QElapsedTimer burst_; // time spent checking in this turn of the event loop
     bool burstOpen_ = false;
+    bool burstWalkAsked_ = false; // a walk was asked for in this turn
     QTimer walker_;
     QTimer resume_; // the walk paused by typing
     int walkNext_ = 0;
