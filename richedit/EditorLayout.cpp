@@ -139,10 +139,16 @@ bool linesMatch(const QTextBlock& block, const QTextBlockFormat& format, Room ro
     return true;
 }
 
+// What to do with a line wider than its room.
+enum class Overflow {
+    Stop,  // give up: Qt widens it, which changes the document's width
+    Widen, // widen it, as Qt does
+};
+
 // Lays a paragraph out from top as Qt does; returns its bottom, or nothing when a line is
-// wider than its room (Qt then widens it, which changes the document's width).
+// wider than its room and `overflow` says to stop there.
 std::optional<QFixed> layOut(const QTextBlock& block, const QTextBlockFormat& format, QFixed top,
-                             Room room, qreal scale) {
+                             Room room, qreal scale, Overflow overflow = Overflow::Stop) {
     const QTextDocument& doc = *block.document();
     const Qt::LayoutDirection dir = block.textDirection();
     const Margins m = margins(block, format, scale);
@@ -174,7 +180,8 @@ std::optional<QFixed> layOut(const QTextBlock& block, const QTextBlockFormat& fo
         line.setLineWidth((right - left).toReal());
         if (QFixed::fromReal(line.naturalTextWidth()) > right - left) {
             fits = false;
-            break;
+            if (overflow == Overflow::Stop) break;
+            line.setLineWidth(line.naturalTextWidth());
         }
         const LineStep s = lineStep(format, line, scale);
         line.setPosition(QPointF((left - room.left).toReal(), (y - top - s.adjustment).toReal()));
@@ -184,6 +191,14 @@ std::optional<QFixed> layOut(const QTextBlock& block, const QTextBlockFormat& fo
     layout->endLayout();
     if (!fits) return std::nullopt;
     return std::max(y, bottom);
+}
+
+// The room of the document's main flow, as Qt reckons it from the page's width.
+Room mainFlowRoom(const QTextDocument& doc) {
+    const QTextFrameFormat f = doc.rootFrame()->frameFormat();
+    const QFixed edge = QFixed::fromReal(f.border()) + QFixed::fromReal(f.padding());
+    return {QFixed::fromReal(f.leftMargin()) + edge,
+            QFixed::fromReal(doc.pageSize().width()) - QFixed::fromReal(f.rightMargin()) - edge};
 }
 
 } // namespace
@@ -197,6 +212,7 @@ QSizeF EditorLayout::documentSize() const {
 }
 
 void EditorLayout::draw(QPainter* painter, const PaintContext& context) {
+    if (context.clip.isValid()) shownBottom_ = context.clip.bottom();
     if (pending() &&
         (!context.clip.isValid() || context.clip.bottom() + pendingShift_ >= tableTop_))
         settle();
@@ -217,13 +233,55 @@ int EditorLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) co
     return QTextDocumentLayout::hitTest(point, accuracy);
 }
 
-void EditorLayout::settle() {
-    if (!pending()) return;
-    const int from = std::clamp(pendingFrom_, 0, std::max(0, document()->characterCount() - 1));
+QRectF EditorLayout::blockBoundingRect(const QTextBlock& block) const {
+    // While the steps run, the caret's blink asks where the caret's paragraph stands, and
+    // Qt's answer lays out everything above it first: a paragraph of the main flow that the
+    // steps have not reached yet is laid out alone where it stood before, until they do.
+    const QTextDocument* doc = document();
+    if (inSteps() && block.isValid() && block.isVisible() &&
+        doc->frameAt(block.position()) == doc->rootFrame()) {
+        QTextLayout* layout = block.layout();
+        const QPointF place = layout->position();
+        if (layout->lineCount() > 0 || !place.isNull()) {
+            if (layout->lineCount() == 0)
+                layOut(block, block.blockFormat(), QFixed::fromReal(place.y()), mainFlowRoom(*doc),
+                       deviceScale(*this), Overflow::Widen);
+            // Where Qt places the main flow's paragraphs is already where they stand.
+            QRectF rect = layout->boundingRect();
+            rect.moveTopLeft(layout->position());
+            return rect;
+        }
+    }
+    return QTextDocumentLayout::blockBoundingRect(block);
+}
+
+QRectF EditorLayout::frameBoundingRect(QTextFrame* frame) const {
+    // Qt's answer lays everything out first. The selection's repaint asks for the main
+    // flow's width; its height is reckoned from the part laid out, as the scroll bar's is.
+    if (inSteps() && frame == document()->rootFrame()) {
+        QSizeF size = dynamicDocumentSize();
+        if (const int done = layoutStatus(); done > 0) size.rheight() *= 100.0 / done;
+        return QRectF(QPointF(0, 0), size);
+    }
+    return QTextDocumentLayout::frameBoundingRect(frame);
+}
+
+bool EditorLayout::reached(const QTextBlock& block) const {
+    return layoutStatus() == 100 || !block.isValid() ||
+           blockBoundingRect(block).top() < dynamicDocumentSize().height();
+}
+
+void EditorLayout::dropPending() {
     pendingFrom_ = -1;
     pendingDy_ = 0;
     pendingShift_ = 0;
     settleTimer_.stop();
+}
+
+void EditorLayout::settle() {
+    if (!pending()) return;
+    const int from = std::clamp(pendingFrom_, 0, std::max(0, document()->characterCount() - 1));
+    dropPending();
     // Laying out one paragraph again makes Qt place every paragraph after it.
     QTextDocumentLayout::documentChanged(from, 1, 1);
 }
@@ -237,14 +295,51 @@ void EditorLayout::timerEvent(QTimerEvent* e) {
 
 void EditorLayout::documentChanged(int from, int oldLength, int length) {
     if (layOutLocally(from, length) || layOutInCell(from, length)) return;
+    // New formats over a large part: Qt would lay all of it out again before the next event.
+    if (oldLength == length && length >= kStepChars && layOutInSteps()) return;
+    if (layoutStatus() < 100) {
+        changedDuringSteps(from, oldLength, length);
+        return;
+    }
     // Qt's pass starts from a height it noted before the change: above the moved
     // paragraphs that height is still true, and the pass places the moved ones again.
     if (pending() && from > pendingFrom_) settle();
-    pendingFrom_ = -1;
-    pendingDy_ = 0;
-    pendingShift_ = 0;
-    settleTimer_.stop();
+    dropPending();
+    steps_ = false;
     QTextDocumentLayout::documentChanged(from, oldLength, length);
+}
+
+void EditorLayout::changedDuringSteps(int from, int oldLength, int length) {
+    // Paragraphs the steps have not reached have no lines. Qt's own pass over an edit takes
+    // them for laid out, places them all with no height and ends the steps: they would never
+    // show. So the edit is laid out with them, either from the edit down to where the steps
+    // stand, or anew from the top down to what is on screen, whichever is less.
+    const int chars = document()->characterCount();
+    const QTextBlock block = document()->findBlock(from);
+    const qreal reached = dynamicDocumentSize().height();
+    const qreal editTop = block.isValid() && block.layout()->lineCount() > 0
+                              ? block.layout()->position().y()
+                              : reached;
+    dropPending();
+    if (shownBottom_ < reached - editTop) {
+        QTextDocumentLayout::documentChanged(0, 0, chars);
+        ensureLayouted(shownBottom_);
+        return;
+    }
+    const int rest = std::max(0, chars - (from + length));
+    QTextDocumentLayout::documentChanged(from, oldLength + rest, length + rest);
+}
+
+bool EditorLayout::layOutInSteps() {
+    const QSizeF page = document()->pageSize();
+    if (page.width() <= 0 || page.height() > 0) return false;
+    dropPending();
+    steps_ = true;
+    // Qt lays a whole new document out in steps between events.
+    QTextDocumentLayout::documentChanged(0, 0, document()->characterCount());
+    // What is on screen at once, so that the view keeps its place.
+    ensureLayouted(shownBottom_);
+    return true;
 }
 
 bool EditorLayout::laysOutItself() const {

@@ -7,6 +7,8 @@
 // pauses, or before what it has not placed yet is drawn or clicked. Edits it cannot keep
 // local (next to a table, floats, page breaks, text without wrapping) go to Qt; in a cell of
 // a table of set column widths, an edit that keeps the paragraph's height is laid out here.
+// New formats over a large part (select all + bold, and its undo) are laid out anew in steps
+// between events, as after opening, the part on screen first.
 
 #include <private/qtextdocumentlayout_p.h>
 
@@ -22,6 +24,12 @@ public:
     QSizeF documentSize() const override;
     void draw(QPainter* painter, const PaintContext& context) override;
     int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+    QRectF frameBoundingRect(QTextFrame* frame) const override;
+
+    // Whether the paragraph has its true place: false while the layout in steps has not
+    // reached it yet.
+    bool reached(const QTextBlock& block) const;
 
     // Runs the pending pass now, if any: everything is then placed as Qt places it.
     void settle();
@@ -29,6 +37,8 @@ public:
 
     // How long after the last edit the pending pass runs.
     static constexpr int kSettleMs = 400;
+    // New formats over at least this many characters are laid out in steps.
+    static constexpr int kStepChars = 100000;
 
 protected:
     void documentChanged(int from, int oldLength, int length) override;
@@ -46,6 +56,12 @@ private:
     // Lays out again, where it stands, a paragraph of a table cell whose height the change
     // kept; false (having changed nothing Qt's pass does not redo) otherwise.
     bool layOutInCell(int from, int length);
+    // Starts laying the whole document out anew in steps; false when its pages are Qt's.
+    bool layOutInSteps();
+    // An edit while Qt lays the document out in steps.
+    void changedDuringSteps(int from, int oldLength, int length);
+    bool inSteps() const { return steps_ && layoutStatus() < 100; }
+    void dropPending();
 
     int pendingFrom_ = -1;   // first position whose paragraphs below were moved, or -1
     qreal pendingTop_ = 0;   // top of the paragraph there
@@ -53,6 +69,8 @@ private:
     qreal pendingShift_ = 0; // the sum of their moves either way
     qreal tableTop_ = 0;     // the first table below them, which has not moved
     QBasicTimer settleTimer_;
+    bool steps_ = false;    // laying out anew in steps what was laid out before
+    qreal shownBottom_ = 0; // the bottom of what was last drawn
 };
 
 } // namespace nib

@@ -149,6 +149,23 @@ bool TRichEdit98::canRedo() const {
     return document()->isRedoAvailable();
 }
 
+void TRichEdit98::undo() {
+    keepingViewBeyondLayout([this] { QTextEdit::undo(); });
+}
+void TRichEdit98::redo() {
+    keepingViewBeyondLayout([this] { QTextEdit::redo(); });
+}
+
+void TRichEdit98::keepingViewBeyondLayout(const std::function<void()>& change) {
+    const QPoint view(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    change();
+    const auto* layout = qobject_cast<const EditorLayout*>(document()->documentLayout());
+    if (layout && !layout->reached(textCursor().block())) {
+        horizontalScrollBar()->setValue(view.x());
+        verticalScrollBar()->setValue(view.y());
+    }
+}
+
 CharFormat TRichEdit98::selCharFormat() const {
     const QTextCursor c = textCursor();
     if (!c.hasSelection()) return charFormatFromQt(currentCharFormat(), document()->defaultFont());

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QTextEdit>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -55,6 +56,11 @@ public:
 
     bool canUndo() const;
     bool canRedo() const;
+    // Undo and redo put the caret back where the change left it. When the layout in steps
+    // has not reached that place yet (the end, after select all + bold), the view stays
+    // where it is, as after select all, instead of laying everything out to get there.
+    void undo();
+    void redo();
 
     // Character attributes of the selection (the caret's typing format when empty).
     CharFormat selCharFormat() const;
@@ -157,6 +163,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void keepingViewBeyondLayout(const std::function<void()>& change);
     void onCursorMoved();
     // Wrapped text needs no horizontal scroll bar, unless zoomed in: what has a width of its
     // own (a table, a picture) may then reach past the window.

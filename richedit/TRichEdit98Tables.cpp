@@ -26,6 +26,11 @@ QTextTableCell neighbourCell(const QTextTable& table, const QTextTableCell& from
 } // namespace
 
 void TRichEdit98::keyPressEvent(QKeyEvent* e) {
+    if (!isReadOnly() && (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))) {
+        e->matches(QKeySequence::Undo) ? undo() : redo();
+        e->accept();
+        return;
+    }
     const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
     const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     QTextCursor c = textCursor();

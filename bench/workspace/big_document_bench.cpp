@@ -6,6 +6,7 @@
 #include "bench/richedit/MixedRtf.h"
 #include "bench/support/GuiBenchmarkMain.h"
 #include "editing/spelling/SpellLayer.h"
+#include "richedit/EditorLayout.h"
 #include "richedit/TRichEdit98.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -86,6 +87,19 @@ const QString& tableSample(int rows) {
 
 constexpr qsizetype kBig = 10 * 1024 * 1024;
 constexpr qsizetype kSmall = 40 * 1024; // some 200 paragraphs
+
+// Lets the window lay out what it lays out in steps between events, as it does while the
+// user reads; returns how long that took.
+double finishLayout(nib::TRichEdit98* editor) {
+    const auto* layout =
+        qobject_cast<const nib::EditorLayout*>(editor->document()->documentLayout());
+    QElapsedTimer t;
+    t.start();
+    while (layout && layout->layoutStatus() < 100 && t.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    editor->document()->documentLayout()->documentSize(); // whatever is left, at once
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 struct Window {
     nib::TForm1 form;
@@ -200,23 +214,35 @@ void BM_SelectAllBoldThenUndo(benchmark::State& state) {
         state.SkipWithError("the document did not open");
         return;
     }
+    // Each step starts from a document laid out to its end; what the window lays out in
+    // steps after the step shows is counted apart.
+    finishLayout(w.editor);
     const bool undo = state.range(0) != 0;
+    double later = 0;
     for (auto _ : state) {
         if (undo) state.PauseTiming();
         w.form.ToutSlectionner1Click();
         w.form.boldbuttonClick();
         settle();
         if (undo) {
+            finishLayout(w.editor);
             state.ResumeTiming();
             w.form.dfaire1Click();
             settle();
+            state.PauseTiming();
+            later += finishLayout(w.editor);
+            state.ResumeTiming();
         } else {
             state.PauseTiming();
+            later += finishLayout(w.editor);
             w.form.dfaire1Click();
             settle();
+            finishLayout(w.editor);
             state.ResumeTiming();
         }
     }
+    state.counters["then_in_steps_ms"] =
+        benchmark::Counter(later, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SelectAllBoldThenUndo)
     ->ArgName("undo")

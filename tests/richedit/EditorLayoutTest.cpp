@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -49,7 +50,7 @@ std::string differences(TRichEdit98& editor, bool withTables = true) {
         out += QStringLiteral("size ");
     QTextBlock a = doc->begin();
     QTextBlock b = copy->begin();
-    for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+    for (; a.isValid() && b.isValid() && out.size() < 400; a = a.next(), b = b.next()) {
         const QString at = QStringLiteral("block %1: ").arg(a.blockNumber());
         if (!withTables && doc->frameAt(a.position()) != doc->rootFrame()) continue;
         if (ref->blockBoundingRect(b) != doc->documentLayout()->blockBoundingRect(a)) {
@@ -70,6 +71,7 @@ std::string differences(TRichEdit98& editor, bool withTables = true) {
                 out += at + QStringLiteral("line %1 ").arg(i);
         }
     }
+    if (out.size() >= 400) return (out + QStringLiteral("...")).toStdString();
     if (a.isValid() || b.isValid()) out += QStringLiteral("count ");
     return out.toStdString();
 }
@@ -279,6 +281,106 @@ TEST_P(EditorLayoutTest, MovedParagraphsArePlacedAgainOnceTypingPauses) {
     at(2, 0).insertBlock();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !layout().pending(); }, EditorLayout::kSettleMs * 5));
     EXPECT_EQ(differences(editor), std::string());
+}
+
+// Paragraphs added below the fixture's until a change over all of them is laid out in steps;
+// the view is then scrolled a little way down and drawn.
+void lengthen(TRichEdit98& editor) {
+    QTextDocument* doc = editor.document();
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    while (doc->characterCount() < EditorLayout::kStepChars + 1000) {
+        end.insertBlock();
+        end.insertText(words(12));
+    }
+    doc->documentLayout()->documentSize();
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum() / 40);
+    QCoreApplication::processEvents();
+    editor.viewport()->repaint();
+}
+
+// Select all and the other weight, as the bold button does.
+void toggleBold(TRichEdit98& editor) {
+    editor.selectAll();
+    CharFormat bold;
+    bold.mask = CFM_BOLD;
+    bold.styles = (editor.selCharFormat().styles & fsBold) ? 0u : unsigned(fsBold);
+    editor.setSelCharFormat(bold);
+}
+
+TEST_P(EditorLayoutTest, NewFormatsOverALargePartAreLaidOutInSteps) {
+    lengthen(editor);
+    QScrollBar* bar = editor.verticalScrollBar();
+    const int shownAt = bar->value();
+    ASSERT_GT(shownAt, 0);
+
+    toggleBold(editor);
+    EXPECT_LT(layout().layoutStatus(), 100);
+    // The caret at the end and the selection's repaint are placed without laying out
+    // everything above them, and so is what is on screen.
+    EXPECT_TRUE(editor.cursorRect().isValid());
+    EXPECT_GT(layout().frameBoundingRect(editor.document()->rootFrame()).height(), shownAt);
+    editor.viewport()->repaint();
+    EXPECT_LT(layout().layoutStatus(), 100);
+    processEvents();
+    EXPECT_EQ(bar->value(), shownAt) << "the view kept its place";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layout().layoutStatus() == 100; }, 10000));
+    EXPECT_EQ(differences(editor), std::string()) << "once the steps ended";
+
+    // Undo (the key) puts the caret back at the end, where select all left it, and so does
+    // redo (the command); the view stays.
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_LT(layout().layoutStatus(), 100);
+    EXPECT_EQ(editor.textCursor().position(), editor.document()->characterCount() - 1);
+    processEvents();
+    EXPECT_EQ(bar->value(), shownAt) << "the view kept its place after the undo";
+    EXPECT_EQ(differences(editor), std::string()) << "the undo";
+    editor.redo();
+    EXPECT_LT(layout().layoutStatus(), 100);
+    processEvents();
+    EXPECT_EQ(bar->value(), shownAt) << "the view kept its place after the redo";
+    EXPECT_EQ(differences(editor), std::string()) << "the redo";
+    // Keys after the steps are laid out as before.
+    at(1, 0).insertText(QStringLiteral("y"));
+    EXPECT_EQ(differences(editor), std::string()) << "a key after the steps";
+}
+
+TEST_P(EditorLayoutTest, AnEditWhileTheStepsRunIsLaidOutWithThem) {
+    lengthen(editor);
+    const auto inView = [this] { return editor.cursorForPosition(QPoint(20, 20)); };
+    const std::vector<Edit> edits = {
+        {"a key at the top, the view lower down",
+         [](auto&, QTextCursor c) { c.insertText(QStringLiteral("x")); }, 0, 1},
+        {"a key on screen", [&](auto&, QTextCursor) { inView().insertText("x"); }, 0, 0},
+        {"a new paragraph on screen", [&](auto&, QTextCursor) { inView().insertBlock(); }, 0, 0},
+        {"a word deleted on screen",
+         [&](auto&, QTextCursor) {
+             QTextCursor c = inView();
+             c.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+         },
+         0, 0},
+        {"a new paragraph at the end",
+         [](auto& t, QTextCursor) {
+             QTextCursor c(t.editor.document());
+             c.movePosition(QTextCursor::End);
+             c.insertBlock();
+             c.insertText(QStringLiteral("fin"));
+         },
+         0, 0},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        toggleBold(editor);
+        ASSERT_LT(layout().layoutStatus(), 100);
+        e.apply(*this, at(e.block, e.offset));
+        EXPECT_EQ(differences(editor), std::string());
+    }
+    // Qt lays a document just read out in steps too.
+    editor.setPlainText(editor.toPlainText());
+    ASSERT_LT(layout().layoutStatus(), 100);
+    at(0, 1).insertText(QStringLiteral("x"));
+    EXPECT_EQ(differences(editor), std::string()) << "a key after reading";
 }
 
 INSTANTIATE_TEST_SUITE_P(WithTable, EditorLayoutTest, ::testing::Bool());
