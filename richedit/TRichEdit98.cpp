@@ -150,15 +150,27 @@ bool TRichEdit98::canRedo() const {
 }
 
 void TRichEdit98::undo() {
-    keepingViewBeyondLayout([this] { QTextEdit::undo(); });
+    undoing([this] { QTextEdit::undo(); });
 }
 void TRichEdit98::redo() {
-    keepingViewBeyondLayout([this] { QTextEdit::redo(); });
+    undoing([this] { QTextEdit::redo(); });
 }
 
-void TRichEdit98::keepingViewBeyondLayout(const std::function<void()>& change) {
+void TRichEdit98::undoing(const std::function<void()>& step) {
     const QPoint view(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    change();
+    // Links are found again only if the step changed text, not for formats alone: text
+    // inserted or removed moves the cursors after it (one is kept at the end for that), or
+    // changes the document's length.
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    const int length = document()->characterCount();
+    bool moved = false;
+    const QMetaObject::Connection watch = connect(document(), &QTextDocument::cursorPositionChanged,
+                                                  this, [&moved] { moved = true; });
+    urls_->hold();
+    step();
+    disconnect(watch);
+    urls_->release(moved || document()->characterCount() != length);
     const auto* layout = qobject_cast<const EditorLayout*>(document()->documentLayout());
     if (layout && !layout->reached(textCursor().block())) {
         horizontalScrollBar()->setValue(view.x());
@@ -195,6 +207,7 @@ void TRichEdit98::setSelCharFormat(const CharFormat& format, bool wordRule) {
     const QTextCursor original = c;
     if (!c.hasSelection() && wordRule) applyToWord(c);
     const QTextCharFormat f = qtCharFormatFrom(format);
+    urls_->hold(); // formats only: the links stay as they are
     c.beginEditBlock();
     if (c.hasSelection()) {
         c.mergeCharFormat(f);
@@ -206,6 +219,7 @@ void TRichEdit98::setSelCharFormat(const CharFormat& format, bool wordRule) {
         c.setCharFormat(typing);
     }
     c.endEditBlock();
+    urls_->release(false);
     if (!original.hasSelection() && c.hasSelection()) {
         // Formatting the word leaves the caret where it was.
         setTextCursor(original);
@@ -223,6 +237,7 @@ void TRichEdit98::setParaFormat(const ParaFormat& format) {
     QTextCursor c = textCursor();
     const int start = c.selectionStart();
     const int end = c.selectionEnd();
+    urls_->hold(); // formats only: the links stay as they are
     c.beginEditBlock();
     QTextBlock first = document()->findBlock(start);
     QTextBlock last = document()->findBlock(end);
@@ -253,6 +268,7 @@ void TRichEdit98::setParaFormat(const ParaFormat& format) {
         if (b == last) break;
     }
     c.endEditBlock();
+    urls_->release(false);
 }
 
 int TRichEdit98::lineFromChar(int position) const {

@@ -163,7 +163,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void keepingViewBeyondLayout(const std::function<void()>& change);
+    // Runs an undo or redo step.
+    void undoing(const std::function<void()>& step);
     void onCursorMoved();
     // Wrapped text needs no horizontal scroll bar, unless zoomed in: what has a width of its
     // own (a table, a picture) may then reach past the window.

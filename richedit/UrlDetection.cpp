@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 #include <QTextCharFormat>
+#include <QTextDocument>
+
+#include <utility>
 
 namespace nib {
 
@@ -67,7 +70,37 @@ QString urlAt(QStringView text, qsizetype position) {
     return {};
 }
 
-UrlHighlighter::UrlHighlighter(QTextDocument* doc) : QSyntaxHighlighter(doc) {}
+UrlHighlighter::UrlHighlighter(QTextDocument* doc) : QSyntaxHighlighter(doc) {
+    // The base class highlights each change as it comes; here changes may be held first.
+    disconnect(doc, SIGNAL(contentsChange(int, int, int)), this,
+               SLOT(_q_reformatBlocks(int, int, int)));
+    connect(doc, &QTextDocument::contentsChange, this, &UrlHighlighter::contentsChange);
+}
+
+void UrlHighlighter::hold() {
+    ++holds_;
+}
+
+void UrlHighlighter::release(bool textChanged) {
+    if (holds_ == 0 || --holds_ > 0) return;
+    const QList<Change> changes = std::exchange(held_, {});
+    if (textChanged)
+        for (const Change& c : changes)
+            highlight(c);
+}
+
+void UrlHighlighter::contentsChange(int from, int removed, int added) {
+    if (holds_ > 0)
+        held_.append({from, removed, added});
+    else
+        highlight({from, removed, added});
+}
+
+void UrlHighlighter::highlight(const Change& change) {
+    QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection,
+                              Q_ARG(int, change.from), Q_ARG(int, change.removed),
+                              Q_ARG(int, change.added));
+}
 
 void UrlHighlighter::highlightBlock(const QString& text) {
     if (links_) {

@@ -40,12 +40,29 @@ public:
     // Not owned; nullptr for none.
     void setDecoration(TextDecoration* decoration) { decoration_ = decoration; }
 
+    // Links and decorations hang on the text alone. While held, changes are noted and not
+    // highlighted: a change of formats over a long document would otherwise be followed by
+    // a pass over every paragraph it touched. Released, the noted changes are highlighted
+    // after all if they changed the text.
+    void hold();
+    void release(bool textChanged);
+
 protected:
     void highlightBlock(const QString& text) override;
 
 private:
+    struct Change {
+        int from;
+        int removed;
+        int added;
+    };
+    void contentsChange(int from, int removed, int added);
+    void highlight(const Change& change);
+
     bool links_ = true;
     TextDecoration* decoration_ = nullptr;
+    int holds_ = 0;
+    QList<Change> held_;
 };
 
 } // namespace nib

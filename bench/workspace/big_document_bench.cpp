@@ -140,9 +140,20 @@ void BM_OpenBigRtf(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenBigRtf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// One typed key at a fraction (per mille) of the document, through the key event path.
+void sendKey(QWidget* to, Qt::Key key, const QString& text,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(to, &press);
+    QApplication::sendEvent(to, &release);
+}
+
+enum class Then { Nothing, Undo };
+
+// One typed key at a fraction (per mille) of the document, through the key event path; or,
+// with Then::Undo, its undo (Ctrl+Z) alone.
 void typeAt(benchmark::State& state, const QString& path, Qt::Key key = Qt::Key_A,
-            const QString& text = QStringLiteral("a")) {
+            const QString& text = QStringLiteral("a"), Then then = Then::Nothing) {
     Window w(path);
     if (!w.editor) {
         state.SkipWithError("the document did not open");
@@ -160,11 +171,14 @@ void typeAt(benchmark::State& state, const QString& path, Qt::Key key = Qt::Key_
     w.editor->document()->documentLayout()->documentSize();
     settle();
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(w.editor, &press);
-        QApplication::sendEvent(w.editor, &release);
+        if (then == Then::Undo) state.PauseTiming();
+        sendKey(w.editor, key, text);
         settle();
+        if (then == Then::Undo) {
+            state.ResumeTiming();
+            sendKey(w.editor, Qt::Key_Z, QString(), Qt::ControlModifier);
+            settle();
+        }
     }
     state.counters["paragraphs"] = w.editor->document()->blockCount();
 }
@@ -175,6 +189,15 @@ void BM_TypeKeyBig(benchmark::State& state) {
 BENCHMARK(BM_TypeKeyBig)
     ->ArgNames({"at", "spelling"})
     ->ArgsProduct({{0, 500, 999}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+void BM_UndoKeyBig(benchmark::State& state) {
+    typeAt(state, sample(kBig).path, Qt::Key_A, QStringLiteral("a"), Then::Undo);
+}
+BENCHMARK(BM_UndoKeyBig)
+    ->ArgNames({"at", "spelling"})
+    ->Args({500, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 

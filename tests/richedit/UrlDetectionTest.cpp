@@ -86,5 +86,65 @@ TEST_F(AutoUrl, AClickOnADetectedLinkReportsIt) {
     EXPECT_EQ(clicks.count(), 1);
 }
 
+// Counts the paragraphs the highlighter goes over.
+struct CountingDecoration : TextDecoration {
+    int calls = 0;
+    QList<QTextLayout::FormatRange> decorate(const QTextBlock&, const QString&) override {
+        ++calls;
+        return {};
+    }
+};
+
+TEST_F(AutoUrl, LinksFollowTheTextThroughNewFormatsUndoAndRedo) {
+    TRichEdit98 editor;
+    CountingDecoration passes;
+    editor.setDecoration(&passes);
+    editor.resize(400, 200);
+    editor.show();
+    editor.setPlainText(QStringLiteral("visit www.example.org today\nplain words sixsix"));
+    processEvents();
+    const auto shows = [&](int block) {
+        return blockShowsLink(editor.document()->findBlockByNumber(block));
+    };
+    ASSERT_TRUE(shows(0));
+
+    // New formats leave the text, and so the links, as they were: the highlighter does not
+    // go over the paragraphs again, nor for their undo and redo.
+    editor.selectAll();
+    CharFormat bold;
+    bold.mask = CFM_BOLD;
+    bold.styles = fsBold;
+    const int before = passes.calls;
+    editor.setSelCharFormat(bold);
+    processEvents();
+    EXPECT_EQ(passes.calls, before);
+    EXPECT_TRUE(shows(0));
+    editor.undo();
+    editor.redo();
+    EXPECT_EQ(passes.calls, before) << "undo and redo of new formats";
+    EXPECT_TRUE(shows(0));
+
+    // A change of the same length, its undo and redo.
+    QTextCursor six = editor.document()->find(QStringLiteral("sixsix"));
+    six.insertText(QStringLiteral("a@b.fr"));
+    EXPECT_TRUE(shows(1));
+    editor.undo();
+    EXPECT_FALSE(shows(1));
+    editor.redo();
+    EXPECT_TRUE(shows(1));
+    editor.undo();
+
+    // Undo and redo of typed text find the links again.
+    QTextCursor end(editor.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(" www.nib.fr"));
+    EXPECT_TRUE(shows(1));
+    editor.undo();
+    EXPECT_FALSE(shows(1));
+    editor.redo();
+    EXPECT_TRUE(shows(1));
+    editor.setDecoration(nullptr);
+}
+
 } // namespace
 } // namespace nib::test
