@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace nib::test {
 namespace {
 
@@ -124,25 +126,24 @@ TEST_F(AutoUrl, LinksFollowTheTextThroughNewFormatsUndoAndRedo) {
     EXPECT_EQ(passes.calls, before) << "undo and redo of new formats";
     EXPECT_TRUE(shows(0));
 
-    // A change of the same length, its undo and redo.
-    QTextCursor six = editor.document()->find(QStringLiteral("sixsix"));
-    six.insertText(QStringLiteral("a@b.fr"));
-    EXPECT_TRUE(shows(1));
-    editor.undo();
-    EXPECT_FALSE(shows(1));
-    editor.redo();
-    EXPECT_TRUE(shows(1));
-    editor.undo();
-
-    // Undo and redo of typed text find the links again.
+    // Undo and redo of typed text find the links again: a link typed over a word of the
+    // same length, and one typed at the end.
     QTextCursor end(editor.document());
     end.movePosition(QTextCursor::End);
-    end.insertText(QStringLiteral(" www.nib.fr"));
-    EXPECT_TRUE(shows(1));
-    editor.undo();
-    EXPECT_FALSE(shows(1));
-    editor.redo();
-    EXPECT_TRUE(shows(1));
+    const std::pair<QTextCursor, QString> typings[] = {
+        {editor.document()->find(QStringLiteral("sixsix")), QStringLiteral("a@b.fr")},
+        {end, QStringLiteral(" www.nib.fr")},
+    };
+    for (auto [at, link] : typings) {
+        SCOPED_TRACE(link.toStdString());
+        at.insertText(link);
+        EXPECT_TRUE(shows(1));
+        editor.undo();
+        EXPECT_FALSE(shows(1));
+        editor.redo();
+        EXPECT_TRUE(shows(1));
+        editor.undo();
+    }
     editor.setDecoration(nullptr);
 }
 
