@@ -322,8 +322,7 @@ void EditorLayout::changedDuringSteps(int from, int oldLength, int length) {
                               : reached;
     dropPending();
     if (shownBottom_ < reached - editTop) {
-        QTextDocumentLayout::documentChanged(0, 0, chars);
-        ensureLayouted(shownBottom_);
+        restartSteps();
         return;
     }
     const int rest = std::max(0, chars - (from + length));
@@ -335,11 +334,15 @@ bool EditorLayout::layOutInSteps() {
     if (page.width() <= 0 || page.height() > 0) return false;
     dropPending();
     steps_ = true;
+    restartSteps();
+    return true;
+}
+
+void EditorLayout::restartSteps() {
     // Qt lays a whole new document out in steps between events.
     QTextDocumentLayout::documentChanged(0, 0, document()->characterCount());
     // What is on screen at once, so that the view keeps its place.
     ensureLayouted(shownBottom_);
-    return true;
 }
 
 bool EditorLayout::laysOutItself() const {

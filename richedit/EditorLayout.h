@@ -58,6 +58,8 @@ private:
     bool layOutInCell(int from, int length);
     // Starts laying the whole document out anew in steps; false when its pages are Qt's.
     bool layOutInSteps();
+    // Lays the whole document out anew in steps, what is on screen at once.
+    void restartSteps();
     // An edit while Qt lays the document out in steps.
     void changedDuringSteps(int from, int oldLength, int length);
     bool inSteps() const { return steps_ && layoutStatus() < 100; }

@@ -98,7 +98,6 @@ SpellLayer::Result* SpellLayer::upToDate(const QTextBlock& block, const QString&
 
 SpellLayer::Result* SpellLayer::check(QTextBlock block, const QString& text) {
     const auto* old = static_cast<const Result*>(block.userData());
-    if (!old && text.isEmpty()) return emptyResult();
     auto* r = new Result;
     r->staleUnderlines =
         old && ((old->drawnIn == drawing_ && !old->misspelt.isEmpty()) || old->staleUnderlines);
