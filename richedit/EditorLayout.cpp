@@ -313,7 +313,10 @@ void EditorLayout::changedDuringSteps(int from, int oldLength, int length) {
     // Paragraphs the steps have not reached have no lines. Qt's own pass over an edit takes
     // them for laid out, places them all with no height and ends the steps: they would never
     // show. So the edit is laid out with them, either from the edit down to where the steps
-    // stand, or anew from the top down to what is on screen, whichever is less.
+    // stand, or anew from the top down to what is on screen, whichever is less. An edit
+    // among paragraphs already laid out that keeps their height (an underline drawn by
+    // spelling or the link highlighter, mostly) needs neither.
+    if (layOutLocally(from, length, Below::Stay)) return;
     const int chars = document()->characterCount();
     const QTextBlock block = document()->findBlock(from);
     const qreal reached = dynamicDocumentSize().height();
@@ -345,11 +348,11 @@ void EditorLayout::restartSteps() {
     ensureLayouted(shownBottom_);
 }
 
-bool EditorLayout::laysOutItself() const {
+bool EditorLayout::laysOutItself(bool duringSteps) const {
     // Pages of a set height (page breaks), a pass still under way, or room kept for
     // paragraph marks are Qt's alone.
     const QSizeF page = document()->pageSize();
-    return page.width() > 0 && page.height() <= 0 && layoutStatus() == 100 &&
+    return page.width() > 0 && page.height() <= 0 && (duringSteps || layoutStatus() == 100) &&
            !(document()->defaultTextOption().flags() &
              QTextOption::AddSpaceForLineAndParagraphSeparators);
 }
@@ -397,9 +400,9 @@ bool EditorLayout::layOutInCell(int from, int length) {
     return true;
 }
 
-bool EditorLayout::layOutLocally(int from, int length) {
+bool EditorLayout::layOutLocally(int from, int length, Below below) {
     QTextDocument* doc = document();
-    if (!laysOutItself()) return false;
+    if (!laysOutItself(below == Below::Stay)) return false;
 
     const QTextBlock first = doc->findBlock(from);
     // The paragraphs whose text changed, and one that a new paragraph mark began.
@@ -474,6 +477,7 @@ bool EditorLayout::layOutLocally(int from, int length) {
         emit update(QRectF(0, topReal, qreal(INT_MAX), (y - top).toReal()));
         return true;
     }
+    if (below == Below::Stay) return false;
     // A table below would have to move too, and its place is Qt's alone: it stays where it
     // is until Qt's pass, which runs before it is drawn.
     const auto firstBelow = std::find_if(frames.begin(), frames.end(), [&](const QTextFrame* f) {

@@ -47,12 +47,15 @@ protected:
 private:
     // Lays out the paragraphs the change touched and moves the ones below; false (having
     // changed nothing that Qt's pass does not redo) when the change is not local.
-    // Whether the document is laid out in a way edits can be laid out here at all.
-    bool laysOutItself() const;
+    // Whether the document is laid out in a way edits can be laid out here at all; while
+    // Qt lays it out in steps, only edits that move nothing below them are.
+    bool laysOutItself(bool duringSteps = false) const;
     // Whether a paragraph of this format may be laid out here without Qt's bookkeeping of
     // alignment changing.
     bool alignedAsQtKeepsIt(const QTextBlockFormat& format) const;
-    bool layOutLocally(int from, int length);
+    // What the paragraphs below the edit may do.
+    enum class Below { Move, Stay };
+    bool layOutLocally(int from, int length, Below below = Below::Move);
     // Lays out again, where it stands, a paragraph of a table cell whose height the change
     // kept; false (having changed nothing Qt's pass does not redo) otherwise.
     bool layOutInCell(int from, int length);

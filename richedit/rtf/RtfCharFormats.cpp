@@ -1,9 +1,26 @@
 #include "richedit/rtf/RtfCharFormats.h"
 
+#include <QHash>
+
 namespace nib::rtf {
 
+std::size_t CharFormats::Hash::operator()(const CharState& c) const {
+    std::size_t h = qHash(c.href);
+    for (const int v :
+         {c.font, c.halfPoints, c.underline, c.foreground, c.background, int(c.vertical),
+          int(c.bold) | int(c.italic) << 1 | int(c.strike) << 2 | int(c.caps) << 3 |
+              int(c.smallCaps) << 4 | int(c.hidden) << 5})
+        h = h * 31 + std::size_t(v);
+    return h;
+}
+
 const QTextCharFormat& CharFormats::of(const CharState& c) {
-    if (valid_ && state_ == c) return format_;
+    if (const auto found = made_.find(c); found != made_.end()) return found->second;
+    if (made_.size() == kKept) made_.clear();
+    return made_.emplace(c, make(c)).first->second;
+}
+
+QTextCharFormat CharFormats::make(const CharState& c) const {
     QTextCharFormat f;
     if (const QString family = fonts_.family(c.font); !family.isEmpty())
         f.setFontFamilies(QStringList{family});
@@ -26,10 +43,7 @@ const QTextCharFormat& CharFormats::of(const CharState& c) {
         f.setAnchor(true);
         f.setAnchorHref(c.href);
     }
-    state_ = c;
-    format_ = f;
-    valid_ = true;
-    return format_;
+    return f;
 }
 
 } // namespace nib::rtf

@@ -1,12 +1,14 @@
 #pragma once
-// The character format of a group's character state. Runs of text mostly repeat the
-// state before them, so the last format made is kept.
+// The character format of a group's character state. A document uses few states, each
+// many times over (bold, then plain, then italic...), so the format made for each is kept.
 
 #include "richedit/rtf/RtfColorTable.h"
 #include "richedit/rtf/RtfFontTable.h"
 #include "richedit/rtf/RtfState.h"
 
 #include <QTextCharFormat>
+
+#include <unordered_map>
 
 namespace nib::rtf {
 
@@ -17,14 +19,20 @@ public:
 
     const QTextCharFormat& of(const CharState& c);
     // The tables changed: formats made before may name other fonts or colours.
-    void forget() { valid_ = false; }
+    void forget() { made_.clear(); }
 
 private:
+    struct Hash {
+        std::size_t operator()(const CharState& c) const;
+    };
+    // More states than this (a file of ever new links) start the store anew.
+    static constexpr std::size_t kKept = 4096;
+
+    QTextCharFormat make(const CharState& c) const;
+
     const FontTable& fonts_;
     const ColorTable& colors_;
-    CharState state_;
-    QTextCharFormat format_;
-    bool valid_ = false;
+    std::unordered_map<CharState, QTextCharFormat, Hash> made_;
 };
 
 } // namespace nib::rtf

@@ -3,6 +3,8 @@
 #include "richedit/CharFormat.h"
 #include "richedit/rtf/Rtf.h"
 
+#include <private/qtextdocument_p.h>
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -83,15 +85,30 @@ void DocumentBuilder::text(const QString& text, const QTextCharFormat& format,
     if (!open_) openParagraph(para.tableDepth());
     if (marker && markerStart_ < 0) markerStart_ = cursor_.position();
     if (hidden_.isEmpty()) {
-        cursor_.insertText(text, format);
+        insert(text, format);
     } else {
         // Only the first character carries the runs, so text typed later next to it
         // does not take them along.
         const qsizetype first = text.size() > 1 && text[0].isHighSurrogate() ? 2 : 1;
-        cursor_.insertText(text.left(first), carryHidden(format));
-        if (text.size() > first) cursor_.insertText(text.mid(first), format);
+        insert(text.left(first), carryHidden(format));
+        if (text.size() > first) insert(text.mid(first), format);
     }
     if (marker) markerEnd_ = cursor_.position();
+}
+
+void DocumentBuilder::insert(const QString& text, const QTextCharFormat& format) {
+    // A large file is mostly short runs, for which the cursor's checks cost more than the
+    // insertion itself: runs without paragraph marks go to the document directly.
+    const bool marks = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == QChar::ParagraphSeparator || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+               c == QChar(QTextBeginningOfFrame) || c == QChar(QTextEndOfFrame);
+    });
+    if (marks || text.isEmpty()) {
+        cursor_.insertText(text, format);
+        return;
+    }
+    QTextDocumentPrivate* d = QTextDocumentPrivate::get(&doc_);
+    d->insert(cursor_.position(), text, d->formatCollection()->indexForFormat(format));
 }
 
 void DocumentBuilder::image(const QTextImageFormat& format, const ParaState& para) {

@@ -98,6 +98,8 @@ private:
     static void mergeCells(QTextTable& table, const std::vector<std::vector<unsigned>>& merges);
     void enterCell(Table& t);
     QTextCharFormat carryHidden(const QTextCharFormat& format);
+    // Inserts text at the cursor, which moves past it.
+    void insert(const QString& text, const QTextCharFormat& format);
     void hiddenAtEnd(const QTextBlock& block);
 
     QTextDocument& doc_;
