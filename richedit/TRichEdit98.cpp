@@ -410,7 +410,7 @@ void TRichEdit98::redecorate(const QList<QTextBlock>& blocks) {
     QTextCursor batch(document());
     batch.beginEditBlock();
     for (const QTextBlock& block : blocks)
-        if (block.isValid()) urls_->rehighlightBlock(block);
+        if (block.isValid()) urls_->redraw(block);
     batch.endEditBlock();
 }
 

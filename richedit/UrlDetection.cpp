@@ -1,9 +1,12 @@
 #include "richedit/UrlDetection.h"
 
+#include <private/qtextengine_p.h>
+
 #include <QRegularExpression>
 #include <QTextCharFormat>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <utility>
 
 namespace nib {
@@ -18,10 +21,36 @@ const QRegularExpression& urlPattern() {
     return re;
 }
 
+// Whether the text holds "://", "@", "www." or "mailto:", as every link does: one pass,
+// for every paragraph of a document is asked.
 bool mayHoldUrl(QStringView text) {
-    return text.contains(QLatin1String("://")) || text.contains(QLatin1Char('@')) ||
-           text.contains(QLatin1String("www."), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("mailto:"), Qt::CaseInsensitive);
+    const auto endsWith = [&](qsizetype end, QStringView word) {
+        return end >= word.size() &&
+               text.sliced(end - word.size(), word.size()).compare(word, Qt::CaseInsensitive) == 0;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'@' ||
+            (c == u':' && (text.sliced(i + 1).startsWith(u"//") || endsWith(i, u"mailto"))) ||
+            (c == u'.' && endsWith(i, u"www")))
+            return true;
+    }
+    return false;
+}
+
+// Ranges of formats as a highlighter leaves them: sorted, apart, none empty, and no two
+// touching ones alike.
+QList<QTextLayout::FormatRange> compact(const QList<QTextLayout::FormatRange>& ranges) {
+    QList<QTextLayout::FormatRange> out;
+    for (const QTextLayout::FormatRange& r : ranges) {
+        if (r.length <= 0 || r.format.properties().isEmpty()) continue;
+        if (!out.isEmpty() && out.last().start + out.last().length == r.start &&
+            out.last().format == r.format)
+            out.last().length += r.length;
+        else
+            out.append(r);
+    }
+    return out;
 }
 
 // Punctuation that ends a sentence is not part of the link before it.
@@ -97,28 +126,74 @@ void UrlHighlighter::contentsChange(int from, int removed, int added) {
 }
 
 void UrlHighlighter::highlight(const Change& change) {
-    QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection,
-                              Q_ARG(int, change.from), Q_ARG(int, change.removed),
-                              Q_ARG(int, change.added));
+    // The paragraphs the change touched, and the one after a removal.
+    QTextDocument* doc = document();
+    const QTextBlock last =
+        doc->findBlock(change.from + change.added + (change.removed > 0 ? 1 : 0));
+    const int end = last.isValid() ? last.position() + last.length() : doc->characterCount();
+    for (QTextBlock b = doc->findBlock(change.from); b.isValid() && b.position() < end;
+         b = b.next())
+        redraw(b);
 }
 
-void UrlHighlighter::highlightBlock(const QString& text) {
+void UrlHighlighter::redraw(const QTextBlock& block) {
+    QTextLayout* layout = block.layout();
+    // Text being composed by an input method keeps its own formats: the base class's pass
+    // knows them.
+    if (!layout->preeditAreaText().isEmpty()) {
+        rehighlightBlock(block);
+        return;
+    }
+    const QList<QTextLayout::FormatRange> ranges = formatsFor(block, block.text());
+    if (ranges == layout->formats()) return;
+    if (layout->lineCount() == 0) {
+        // Not laid out yet (a document being read, or one laid out in steps): it is laid
+        // out with its formats when it is first shown, at no further cost here.
+        layout->engine()->setFormats(ranges);
+        return;
+    }
+    layout->setFormats(ranges);
+    document()->markContentsDirty(block.position(), block.length());
+}
+
+QList<QTextLayout::FormatRange> UrlHighlighter::formatsFor(const QTextBlock& block,
+                                                           const QString& text) {
+    QList<QTextLayout::FormatRange> found;
     if (links_) {
         QTextCharFormat link;
         link.setForeground(QColor(0, 0, 255));
         link.setFontUnderline(true);
         for (const UrlMatch& m : findUrls(text))
-            setFormat(static_cast<int>(m.start), static_cast<int>(m.length), link);
+            found.append({static_cast<int>(m.start), static_cast<int>(m.length), link});
     }
-    if (!decoration_) return;
-    for (const QTextLayout::FormatRange& r : decoration_->decorate(currentBlock(), text)) {
-        // Merged character by character so that a link keeps its own look beneath.
-        for (int i = r.start; i < r.start + r.length && i < text.size(); ++i) {
-            QTextCharFormat f = format(i);
-            f.merge(r.format);
-            setFormat(i, 1, f);
-        }
+    const QList<QTextLayout::FormatRange>& links = found;
+    const QList<QTextLayout::FormatRange> over =
+        decoration_ ? decoration_->decorate(block, text) : QList<QTextLayout::FormatRange>();
+    if (over.isEmpty()) return compact(links);
+    // The decoration is merged over the links, so that a link keeps its own look beneath:
+    // the text is cut wherever a range starts or ends.
+    QList<int> cuts;
+    for (const auto* list : {&links, &over})
+        for (const QTextLayout::FormatRange& r : *list)
+            cuts << std::clamp(r.start, 0, int(text.size()))
+                 << std::clamp(r.start + r.length, 0, int(text.size()));
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    QList<QTextLayout::FormatRange> pieces;
+    for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
+        QTextLayout::FormatRange piece{cuts[i], cuts[i + 1] - cuts[i], {}};
+        for (const auto* list : {&links, &over})
+            for (const QTextLayout::FormatRange& r : *list)
+                if (r.start <= piece.start && piece.start < r.start + r.length)
+                    piece.format.merge(r.format);
+        pieces.append(piece);
     }
+    return compact(pieces);
+}
+
+void UrlHighlighter::highlightBlock(const QString& text) {
+    for (const QTextLayout::FormatRange& r : formatsFor(currentBlock(), text))
+        setFormat(r.start, r.length, r.format);
 }
 
 } // namespace nib

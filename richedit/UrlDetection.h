@@ -47,6 +47,10 @@ public:
     void hold();
     void release(bool textChanged);
 
+    // Draws a paragraph's links and decoration again, laying it out again only if they
+    // changed.
+    void redraw(const QTextBlock& block);
+
 protected:
     void highlightBlock(const QString& text) override;
 
@@ -58,6 +62,8 @@ private:
     };
     void contentsChange(int from, int removed, int added);
     void highlight(const Change& change);
+    // The formats drawn over a paragraph's text: its links, the decoration over them.
+    QList<QTextLayout::FormatRange> formatsFor(const QTextBlock& block, const QString& text);
 
     bool links_ = true;
     TextDecoration* decoration_ = nullptr;

@@ -5,6 +5,7 @@
 #include "richedit/UrlDetection.h"
 #include "richedit/rtf/Rtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -145,6 +146,79 @@ TEST_F(AutoUrl, LinksFollowTheTextThroughNewFormatsUndoAndRedo) {
         editor.undo();
     }
     editor.setDecoration(nullptr);
+}
+
+// Draws a red wave under a set part of every paragraph, as spelling does under a word.
+struct WaveDecoration : TextDecoration {
+    int start = 0;
+    int length = 0;
+    QList<QTextLayout::FormatRange> decorate(const QTextBlock&, const QString&) override {
+        QTextCharFormat wave;
+        wave.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        wave.setUnderlineColor(Qt::red);
+        return {{start, length, wave}};
+    }
+};
+
+TEST_F(AutoUrl, ADecorationIsDrawnOverALinkThatKeepsItsLook) {
+    TRichEdit98 editor;
+    WaveDecoration wave;
+    wave.start = 3; // "it www" of "visit www.example.org today": the link starts at 6
+    wave.length = 7;
+    editor.setDecoration(&wave);
+    editor.setPlainText(QStringLiteral("visit www.example.org today"));
+    processEvents();
+    const QList<QTextLayout::FormatRange> ranges =
+        editor.document()->firstBlock().layout()->formats();
+    ASSERT_EQ(ranges.size(), 3);
+    const int spans[][2] = {{3, 3}, {6, 4}, {10, 11}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ranges[i].start, spans[i][0]) << i;
+        EXPECT_EQ(ranges[i].length, spans[i][1]) << i;
+    }
+    EXPECT_EQ(ranges[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+    EXPECT_FALSE(ranges[0].format.hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_EQ(ranges[1].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+    EXPECT_EQ(ranges[1].format.foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(ranges[2].format.underlineStyle(), QTextCharFormat::SingleUnderline);
+    EXPECT_EQ(ranges[2].format.foreground().color(), QColor(0, 0, 255));
+    editor.setDecoration(nullptr);
+}
+
+TEST_F(AutoUrl, LinksOfALongDocumentShowWhereverTheLayoutHasGot) {
+    TRichEdit98 editor;
+    editor.resize(400, 200);
+    editor.show();
+    processEvents();
+    QString text;
+    for (int i = 0; i < 4000; ++i)
+        text += QStringLiteral("paragraphe %1 de quelques mots%2\n")
+                    .arg(i)
+                    .arg(i % 500 == 0 ? QStringLiteral(" www.site%1.fr").arg(i) : QString());
+    editor.setPlainText(text);
+    // Qt lays a long document out in steps between events: the links are there before it
+    // gets to them.
+    const auto* layout = editor.document()->documentLayout();
+    const auto linked = [&] {
+        std::vector<int> found;
+        for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next())
+            if (blockShowsLink(b)) found.push_back(b.blockNumber());
+        return found;
+    };
+    const std::vector<int> expected = {0, 500, 1000, 1500, 2000, 2500, 3000, 3500};
+    EXPECT_EQ(linked(), expected);
+    EXPECT_EQ(editor.document()->lastBlock().previous().layout()->lineCount(), 0)
+        << "the end was not laid out to show its links";
+
+    // One typed on screen while the layout goes on shows at once.
+    QTextCursor top(editor.document()->findBlockByNumber(1));
+    top.insertText(QStringLiteral("www.nib.fr "));
+    EXPECT_TRUE(blockShowsLink(editor.document()->findBlockByNumber(1)));
+
+    layout->documentSize(); // the rest, at once
+    EXPECT_EQ(linked(), (std::vector<int>{0, 1, 500, 1000, 1500, 2000, 2500, 3000, 3500}));
+    for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next())
+        ASSERT_GT(b.layout()->lineCount(), 0) << b.blockNumber();
 }
 
 } // namespace
