@@ -126,6 +126,8 @@ void TForm1::spellingMenuFor(TRichEdit98& editor, const QPoint& viewportPos) {
 // dictionaries.
 void TForm1::applySpellingSettings() {
     Orthographe1->setChecked(settings.spelling);
+    // Loaded while the window comes up, not when the first document is opened.
+    if (settings.spelling) spellChecker_->preload(settings.spellLanguage);
     prefs->langue->clear();
     prefs->langue->addItems(spellChecker_->languages());
 }

@@ -73,21 +73,40 @@ QString SpellChecker::resolve(const QString& lang) const {
     return {};
 }
 
+std::unique_ptr<SpellChecker::Dictionary> SpellChecker::load(const QStringList& folders,
+                                                             const QString& name) {
+    auto d = std::make_unique<Dictionary>();
+    for (const QString& folder : folders) {
+        const QString aff = QDir(folder).filePath(name + QStringLiteral(".aff"));
+        const QString dic = QDir(folder).filePath(name + QStringLiteral(".dic"));
+        if (!QFileInfo::exists(aff) || !QFileInfo::exists(dic)) continue;
+        d->hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
+                                                 QFile::encodeName(dic).constData());
+        const std::string encoding = d->hunspell->get_dict_encoding();
+        d->utf8 = encoding == "UTF-8" || encoding == "utf-8";
+        break;
+    }
+    return d;
+}
+
+void SpellChecker::preload(const QString& lang) {
+    const QString name = resolve(lang);
+    if (name.isEmpty() || loaded_.count(name) || loading_.count(name)) return;
+    loading_.emplace(name, std::async(std::launch::async, &SpellChecker::load, folders_, name));
+}
+
 SpellChecker::Dictionary* SpellChecker::dictionary(const QString& lang) {
     const QString name = resolve(lang);
     if (name.isEmpty()) return nullptr;
     auto it = loaded_.find(name);
     if (it == loaded_.end()) {
-        auto d = std::make_unique<Dictionary>();
-        for (const QString& folder : folders_) {
-            const QString aff = QDir(folder).filePath(name + QStringLiteral(".aff"));
-            const QString dic = QDir(folder).filePath(name + QStringLiteral(".dic"));
-            if (!QFileInfo::exists(aff) || !QFileInfo::exists(dic)) continue;
-            d->hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
-                                                     QFile::encodeName(dic).constData());
-            const std::string encoding = d->hunspell->get_dict_encoding();
-            d->utf8 = encoding == "UTF-8" || encoding == "utf-8";
-            break;
+        auto pending = loading_.find(name);
+        std::unique_ptr<Dictionary> d;
+        if (pending != loading_.end()) {
+            d = pending->second.get();
+            loading_.erase(pending);
+        } else {
+            d = load(folders_, name);
         }
         it = loaded_.emplace(name, std::move(d)).first;
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <map>
 #include <memory>
 
@@ -34,6 +35,10 @@ public:
     // ("fr" or "fr-FR" gives "fr_FR"); empty when none.
     QString resolve(const QString& lang) const;
 
+    // Starts loading lang's dictionary on another thread, so that the first words checked
+    // need not wait for it (a large one takes a tenth of a second).
+    void preload(const QString& lang);
+
     // A word of the text as splitWords cut it. Without a dictionary for lang every word
     // passes: no underline is better than a page of false alarms.
     bool isCorrect(const QString& lang, QStringView word);
@@ -51,6 +56,7 @@ public:
 private:
     struct Dictionary;
     Dictionary* dictionary(const QString& lang);
+    static std::unique_ptr<Dictionary> load(const QStringList& folders, const QString& name);
     bool known(Dictionary& d, const QString& form);
 
     QStringList folders_;
@@ -58,6 +64,7 @@ private:
     QStringList languages_;
     QSet<QString> accepted_; // ignored for this run and personal words
     std::map<QString, std::unique_ptr<Dictionary>> loaded_;
+    std::map<QString, std::future<std::unique_ptr<Dictionary>>> loading_;
     int generation_ = 0;
 };
 

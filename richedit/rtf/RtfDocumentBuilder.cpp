@@ -107,8 +107,15 @@ void DocumentBuilder::insert(const QString& text, const QTextCharFormat& format)
         cursor_.insertText(text, format);
         return;
     }
+    // The document was empty when the reading began, so every other cursor on it stands
+    // at its start, before anything inserted here: only this one moves, which spares the
+    // document its walk over all its cursors for each run.
     QTextDocumentPrivate* d = QTextDocumentPrivate::get(&doc_);
-    d->insert(cursor_.position(), text, d->formatCollection()->indexForFormat(format));
+    const int at = cursor_.position();
+    d->blockCursorAdjustment = true;
+    d->insert(at, text, d->formatCollection()->indexForFormat(format));
+    d->blockCursorAdjustment = false;
+    cursor_.setPosition(at + int(text.size()));
 }
 
 void DocumentBuilder::image(const QTextImageFormat& format, const ParaState& para) {

@@ -50,6 +50,7 @@ struct RowCells {
 
 class DocumentBuilder {
 public:
+    // `doc` is empty.
     explicit DocumentBuilder(QTextDocument& doc);
 
     // Marker text is the number or bullet a producer printed before a list paragraph:

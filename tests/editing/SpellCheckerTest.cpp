@@ -40,6 +40,12 @@ std::vector<std::string> misspelt(SpellChecker& checker, const QString& lang, co
 
 TEST_F(Spelling, FrenchProseRaisesNoFalseAlarmAndRealMistakesAreCaught) {
     const QString fr = QStringLiteral("fr_FR");
+    // Loaded on another thread as the window starts, as often as asked; a checker gone
+    // before its dictionary came waits for it.
+    checker->preload(fr);
+    checker->preload(QStringLiteral("fr"));
+    checker->preload(QStringLiteral("xx_XX"));
+    SpellChecker(SpellChecker::systemDictionaryFolders(), QString()).preload(fr);
     const QString prose = QStringLiteral(
         "Aujourd’hui, l’homme qu’il voit n’est pas là\u202F; c’est-à-dire qu'elle l'attend "
         "jusqu’à midi. Dis-moi\u00A0: peut-être viendra-t-il le 14 juillet\u202F? "
