@@ -14,10 +14,10 @@ std::size_t CharFormats::Hash::operator()(const CharState& c) const {
     return h;
 }
 
-const QTextCharFormat& CharFormats::of(const CharState& c) {
+const CharFormats::Made& CharFormats::made(const CharState& c) {
     if (const auto found = made_.find(c); found != made_.end()) return found->second;
     if (made_.size() == kKept) made_.clear();
-    return made_.emplace(c, make(c)).first->second;
+    return made_.emplace(c, Made{make(c), nextId_++}).first->second;
 }
 
 QTextCharFormat CharFormats::make(const CharState& c) const {

@@ -17,7 +17,12 @@ public:
     CharFormats(const FontTable& fonts, const ColorTable& colors)
         : fonts_(fonts), colors_(colors) {}
 
-    const QTextCharFormat& of(const CharState& c);
+    struct Made {
+        QTextCharFormat format;
+        int id = 0; // one per format made in this reading, never given again
+    };
+    const Made& made(const CharState& c);
+    const QTextCharFormat& of(const CharState& c) { return made(c).format; }
     // The tables changed: formats made before may name other fonts or colours.
     void forget() { made_.clear(); }
 
@@ -32,7 +37,8 @@ private:
 
     const FontTable& fonts_;
     const ColorTable& colors_;
-    std::unordered_map<CharState, QTextCharFormat, Hash> made_;
+    std::unordered_map<CharState, Made, Hash> made_;
+    int nextId_ = 0;
 };
 
 } // namespace nib::rtf

@@ -80,23 +80,38 @@ DocumentBuilder::DocumentBuilder(QTextDocument& doc) : doc_(doc), cursor_(&doc) 
     cursor_.movePosition(QTextCursor::End);
 }
 
-void DocumentBuilder::text(const QString& text, const QTextCharFormat& format,
+void DocumentBuilder::text(const QString& text, const CharFormats::Made& format,
                            const ParaState& para, bool marker) {
     if (!open_) openParagraph(para.tableDepth());
-    if (marker && markerStart_ < 0) markerStart_ = cursor_.position();
+    if (marker && markerStart_ < 0) markerStart_ = position();
     if (hidden_.isEmpty()) {
-        insert(text, format);
+        insert(text, format.format, format.id);
     } else {
         // Only the first character carries the runs, so text typed later next to it
         // does not take them along.
         const qsizetype first = text.size() > 1 && text[0].isHighSurrogate() ? 2 : 1;
-        insert(text.left(first), carryHidden(format));
-        if (text.size() > first) insert(text.mid(first), format);
+        insert(text.left(first), carryHidden(format.format));
+        if (text.size() > first) insert(text.mid(first), format.format, format.id);
     }
-    if (marker) markerEnd_ = cursor_.position();
+    if (marker) markerEnd_ = position();
 }
 
-void DocumentBuilder::insert(const QString& text, const QTextCharFormat& format) {
+int DocumentBuilder::formatIndex(const QTextCharFormat& format, int id) {
+    // The document's search of its formats compares them property by property.
+    if (id < 0) return QTextDocumentPrivate::get(&doc_)->formatCollection()->indexForFormat(format);
+    if (std::size_t(id) >= indices_.size()) indices_.resize(id + 1, -1);
+    int& index = indices_[id];
+    if (index < 0)
+        index = QTextDocumentPrivate::get(&doc_)->formatCollection()->indexForFormat(format);
+    return index;
+}
+
+QTextCursor& DocumentBuilder::cursor() {
+    if (at_ >= 0) cursor_.setPosition(std::exchange(at_, -1));
+    return cursor_;
+}
+
+void DocumentBuilder::insert(const QString& text, const QTextCharFormat& format, int id) {
     // A large file is mostly short runs, for which the cursor's checks cost more than the
     // insertion itself: runs without paragraph marks go to the document directly.
     const bool marks = std::any_of(text.begin(), text.end(), [](QChar c) {
@@ -104,23 +119,23 @@ void DocumentBuilder::insert(const QString& text, const QTextCharFormat& format)
                c == QChar(QTextBeginningOfFrame) || c == QChar(QTextEndOfFrame);
     });
     if (marks || text.isEmpty()) {
-        cursor_.insertText(text, format);
+        cursor().insertText(text, format);
         return;
     }
     // The document was empty when the reading began, so every other cursor on it stands
-    // at its start, before anything inserted here: only this one moves, which spares the
-    // document its walk over all its cursors for each run.
+    // at its start, before anything inserted here: none moves, which spares the document
+    // its walk over all its cursors for each run. This one is moved when next used.
     QTextDocumentPrivate* d = QTextDocumentPrivate::get(&doc_);
-    const int at = cursor_.position();
+    const int at = position();
     d->blockCursorAdjustment = true;
-    d->insert(at, text, d->formatCollection()->indexForFormat(format));
+    d->insert(at, text, formatIndex(format, id));
     d->blockCursorAdjustment = false;
-    cursor_.setPosition(at + int(text.size()));
+    at_ = at + int(text.size());
 }
 
 void DocumentBuilder::image(const QTextImageFormat& format, const ParaState& para) {
     if (!open_) openParagraph(para.tableDepth());
-    cursor_.insertImage(carryHidden(format).toImageFormat());
+    cursor().insertImage(carryHidden(format).toImageFormat());
 }
 
 void DocumentBuilder::hidden(const QString& text, const QTextCharFormat& format) {
@@ -138,8 +153,8 @@ void DocumentBuilder::footnote(const QByteArray& group, const QString& text,
     QTextCharFormat note;
     note.setProperty(RtfFootnoteGroup, group);
     note.setToolTip(text);
-    if (open_ && cursor_.position() > cursor_.block().position()) {
-        QTextCursor mark = cursor_;
+    if (open_ && cursor().position() > cursor().block().position()) {
+        QTextCursor mark = cursor();
         mark.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
         mark.mergeCharFormat(note);
         return;
@@ -147,7 +162,7 @@ void DocumentBuilder::footnote(const QByteArray& group, const QString& text,
     QTextCharFormat star = format;
     star.merge(note);
     star.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    this->text(QStringLiteral("*"), star, para);
+    this->text(QStringLiteral("*"), {star, -1}, para);
 }
 
 QTextCharFormat DocumentBuilder::carryHidden(const QTextCharFormat& format) {
@@ -236,13 +251,14 @@ void DocumentBuilder::finish(const ParaState& para, const ListRef& list) {
 
 void DocumentBuilder::openParagraph(int depth) {
     setDepth(depth);
-    if (!fresh_) cursor_.insertBlock(nextBlockFormat_, QTextCharFormat());
+    if (!fresh_) cursor().insertBlock(nextBlockFormat_, QTextCharFormat());
     fresh_ = false;
     open_ = true;
     markerStart_ = markerEnd_ = -1;
 }
 
 void DocumentBuilder::closeParagraph(const ParaState& para, const ListRef& list) {
+    cursor(); // moved by Qt along with the changes below
     const bool inList = !list.key.empty();
     if (inList && markerStart_ >= 0 && markerEnd_ > markerStart_) {
         QTextCursor marker(&doc_);
@@ -259,11 +275,11 @@ void DocumentBuilder::closeParagraph(const ParaState& para, const ListRef& list)
     }
     markerStart_ = markerEnd_ = -1;
     const QTextBlockFormat format = blockFormatFor(para, list);
-    if (cursor_.blockFormat() != format) cursor_.setBlockFormat(format);
+    if (cursor().blockFormat() != format) cursor().setBlockFormat(format);
     // The next paragraph most often has the same format: made with it, it needs no change.
     nextBlockFormat_ = format;
     nextBlockFormat_.setObjectIndex(-1);
-    hiddenAtEnd(cursor_.block());
+    hiddenAtEnd(cursor().block());
     if (!inList) {
         // A bullet list shows the same whether it goes on after other text or starts again,
         // and the document model marks every item of a list dirty for each item added:
@@ -275,10 +291,10 @@ void DocumentBuilder::closeParagraph(const ParaState& para, const ListRef& list)
     if (inList) {
         QTextList*& slot = lists_[list.key];
         if (!slot) {
-            slot = cursor_.createList(list.format);
+            slot = cursor().createList(list.format);
             if (isBulletStyle(list.format.style())) openBulletLists_.push_back(list.key);
         } else {
-            slot->add(cursor_.block());
+            slot->add(cursor().block());
         }
         auto& levels = groups_[list.group];
         levels[list.level] = list.key;
@@ -310,20 +326,21 @@ void DocumentBuilder::openTable() {
     tf.setCellPadding(2);
     tf.setCellSpacing(0);
     tf.setBorderCollapse(true);
-    QTextTable* table = cursor_.insertTable(1, 1, tf);
+    QTextTable* table = cursor().insertTable(1, 1, tf);
     tables_.push_back(Table{table, 0, 0, 1, 1, false, false, false, {}});
     cursor_ = table->cellAt(0, 0).firstCursorPosition();
     fresh_ = true;
 }
 
 void DocumentBuilder::closeTable() {
+    cursor(); // moved by Qt along with the changes below
     const Table t = std::move(tables_.back());
     QTextTable* table = t.table;
     tables_.pop_back();
     if (t.rows > t.row + 1) table->removeRows(t.row + 1, t.rows - t.row - 1);
     mergeCells(*table, t.merges);
-    cursor_.setPosition(table->lastPosition() + 1);
-    fresh_ = cursor_.block().length() <= 1;
+    cursor().setPosition(table->lastPosition() + 1);
+    fresh_ = cursor().block().length() <= 1;
 }
 
 // A merge starts at a cell marked first (across, down or both) that no other merge covers,
@@ -378,6 +395,7 @@ void DocumentBuilder::enterCell(Table& t) {
     // Cells are filled in order, so every cell from this one on is still empty and takes
     // one position: this cell starts that many positions before the table's end.
     const int emptyFromHere = (t.columns - t.column) + t.columns * (t.rows - 1 - t.row);
+    at_ = -1;
     cursor_ = QTextCursor(&doc_);
     cursor_.setPosition(t.table->lastPosition() - emptyFromHere + 1);
     fresh_ = true;

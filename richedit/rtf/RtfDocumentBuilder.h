@@ -2,6 +2,7 @@
 // Lays paragraphs, tables and lists into a QTextDocument as the reader meets them.
 // Paragraphs open lazily, on their first content, so a final \par adds no empty line.
 
+#include "richedit/rtf/RtfCharFormats.h"
 #include "richedit/rtf/RtfState.h"
 
 #include <QTextCharFormat>
@@ -55,7 +56,8 @@ public:
 
     // Marker text is the number or bullet a producer printed before a list paragraph:
     // it is dropped when the paragraph becomes a real list, kept otherwise.
-    void text(const QString& text, const QTextCharFormat& format, const ParaState& para,
+    // A format of id -1 is not one the reading's formats made.
+    void text(const QString& text, const CharFormats::Made& format, const ParaState& para,
               bool marker = false);
     void image(const QTextImageFormat& format, const ParaState& para);
     // Hidden text: kept on the format of the next visible text, or of the paragraph's
@@ -100,18 +102,24 @@ private:
     void enterCell(Table& t);
     QTextCharFormat carryHidden(const QTextCharFormat& format);
     // Inserts text at the cursor, which moves past it.
-    void insert(const QString& text, const QTextCharFormat& format);
+    void insert(const QString& text, const QTextCharFormat& format, int id = -1);
+    int formatIndex(const QTextCharFormat& format, int id);
+    // The cursor, brought to where the text inserted last ends.
+    QTextCursor& cursor();
+    int position() const { return at_ >= 0 ? at_ : cursor_.position(); }
     void hiddenAtEnd(const QTextBlock& block);
 
     QTextDocument& doc_;
-    QTextCursor cursor_;
-    bool fresh_ = true; // the cursor's block is empty and belongs to no paragraph yet
+    QTextCursor cursor_; // use cursor(): it lags behind the text inserted last
+    int at_ = -1;        // where it should be, or -1 when it is there
+    bool fresh_ = true;  // the cursor's block is empty and belongs to no paragraph yet
     bool open_ = false;
     QTextBlockFormat nextBlockFormat_; // what a new paragraph starts with
     QVariantList hidden_;              // hidden runs waiting for the text that carries them
     int markerStart_ = -1;
     int markerEnd_ = -1;
     std::vector<Table> tables_;
+    std::vector<int> indices_; // the document's index of each format made, by its id
     std::map<std::string, QTextList*> lists_;
     std::map<std::string, std::map<int, std::string>> groups_; // group -> level -> key
     std::vector<std::string> openBulletLists_; // keys of bullet lists still going on

@@ -37,7 +37,7 @@ void Reader::flush() {
     if (g.chr.hidden)
         builder_.hidden(text, formats_.of(g.chr));
     else
-        builder_.text(text, formats_.of(g.chr), g.para, g.marker);
+        builder_.text(text, formats_.made(g.chr), g.para, g.marker);
     text.clear();
 }
 
@@ -90,7 +90,7 @@ void Reader::bodyWord(const Keyword& k, const Token& t) {
             flush();
             QTextCharFormat mark = formats_.of(g.chr);
             mark.setProperty(RtfFootnoteMark, true);
-            builder_.text(QString::number(++footnotes_), mark, g.para);
+            builder_.text(QString::number(++footnotes_), {mark, -1}, g.para);
         }
         break;
     case Act::PaperWidth:
