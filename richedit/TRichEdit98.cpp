@@ -4,6 +4,7 @@
 #include "richedit/EditorLayout.h"
 #include "richedit/FormatConversion.h"
 #include "richedit/PasteFilter.h"
+#include "richedit/SelectionData.h"
 #include "richedit/Zoom.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -34,28 +36,9 @@ bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// A copy that holds pictures also travels as RTF, with the document it came from: the
-// pictures are resources of that document alone, which another page cannot find by name.
-const QString kFragmentRtf = QStringLiteral("application/x-nib-rtf");
-const QString kFragmentOrigin = QStringLiteral("application/x-nib-document");
-
 QByteArray originOf(const QTextDocument* doc) {
     return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
            QByteArray::number(reinterpret_cast<quintptr>(doc));
-}
-
-bool selectionHoldsPicture(const QTextCursor& c) {
-    const int start = c.selectionStart();
-    const int end = c.selectionEnd();
-    for (QTextBlock b = c.document()->findBlock(start); b.isValid() && b.position() < end;
-         b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            if (f.position() < end && f.position() + f.length() > start &&
-                f.charFormat().isImageFormat())
-                return true;
-        }
-    return false;
 }
 
 } // namespace
@@ -312,23 +295,20 @@ void TRichEdit98::setWordWrap(bool on) {
 }
 
 QMimeData* TRichEdit98::createMimeDataFromSelection() const {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
-    if (!data || !selectionHoldsPicture(textCursor())) return data;
-    // Qt's own copy lists only its fixed formats while it has not made them: ours go on a
-    // copy of what it makes.
-    const std::unique_ptr<QMimeData> made(data);
-    auto* copy = new QMimeData;
-    for (const QString& format : made->formats())
-        copy->setData(format, made->data(format));
-    copy->setData(kFragmentRtf, streamOut(StreamFormat::Rtf, true));
-    copy->setData(kFragmentOrigin, originOf(document()));
-    return copy;
+    const QTextCursor selection = textCursor();
+    if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
+    const QPointer<const TRichEdit98> editor(this);
+    return new SelectionData(
+        selection,
+        [editor](const QTextCursor& part) { return editor ? editor->rtfOf(part) : QByteArray(); },
+        originOf(document()));
 }
 
 void TRichEdit98::insertFromMimeData(const QMimeData* source) {
     if (!source) return;
-    if (source->hasFormat(kFragmentRtf) && source->data(kFragmentOrigin) != originOf(document())) {
-        streamIn(source->data(kFragmentRtf), StreamFormat::Rtf, true);
+    if (source->hasFormat(SelectionData::kRtf) &&
+        source->data(SelectionData::kOrigin) != originOf(document())) {
+        streamIn(source->data(SelectionData::kRtf), StreamFormat::Rtf, true);
         ensureCursorVisible();
         return;
     }

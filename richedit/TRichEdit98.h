@@ -163,6 +163,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The selected part of the document as RTF, its pictures with it.
+    QByteArray rtfOf(const QTextCursor& selection) const;
     // Runs an undo or redo step.
     void undoing(const std::function<void()>& step);
     void onCursorMoved();

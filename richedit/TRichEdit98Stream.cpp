@@ -32,10 +32,13 @@ QByteArray TRichEdit98::streamOut(StreamFormat format, bool selectionOnly) const
     if (format == StreamFormat::Text)
         return encodeTextFile(selectionOnly ? plainTextOf(selText())
                                             : documentPlainText(*document()));
-    if (!selectionOnly) return writeRtf(*document());
+    return selectionOnly ? rtfOf(textCursor()) : writeRtf(*document());
+}
+
+QByteArray TRichEdit98::rtfOf(const QTextCursor& selection) const {
     EditorDocument part;
     part.setDefaultFont(document()->defaultFont());
-    QTextCursor(&part).insertFragment(textCursor().selection());
+    QTextCursor(&part).insertFragment(selection.selection());
     copyPictures(part, *document(), part);
     return writeRtf(part);
 }
