@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
@@ -121,6 +122,12 @@ void TForm1::OpenByExtension(const QString& given, const QString& extension) {
     TDocumentPage* page = makePage(path, saveFormOfExtension(extension));
     if (page->form() == DocumentForm::Nib) page->setKey(key.bytes);
     TRichEdit98* editor = page->editor();
+    // The page takes its place and width in the window before it is read: the document is
+    // then laid out once, at that width, not again as the window makes room for it and
+    // shows it (a long table is laid out whole each time).
+    UpdateCommandStates();
+    page->layout()->activate();
+    editor->show();
     try {
         loadDocumentInto(*editor, *content, progress.reporter());
     } catch (...) {

@@ -377,9 +377,10 @@ void DocumentBuilder::enterCell(Table& t) {
         ++t.row;
         t.column = 0;
         if (t.row >= t.rows) {
-            // Rows come in growing batches, the spare ones removed when the table ends:
-            // each addition makes the table index its cells again.
-            const int more = std::clamp(t.rows, 1, 4096);
+            // Each addition makes the table index its cells again: a long table grows in
+            // batches, the spare rows removed when it ends. Most tables are short, and
+            // grow a row at a time with nothing to remove.
+            const int more = t.rows < 8 ? 1 : std::min(t.rows, 4096);
             t.table->appendRows(more);
             t.rows += more;
         }

@@ -6,7 +6,8 @@
 #include <QTextCharFormat>
 #include <QTextListFormat>
 
-#include <unordered_map>
+#include <array>
+#include <cstdint>
 
 namespace nib::rtf {
 
@@ -223,17 +224,48 @@ constexpr Keyword kKeywords[] = {
 
 } // namespace
 
+namespace {
+
+// Every control word of a file is looked up: an open-addressed table, hashed with FNV-1a,
+// costs a fraction of a general hash map.
+class KeywordTable {
+public:
+    KeywordTable() {
+        for (const Keyword& k : kKeywords) {
+            std::size_t i = hash(k.name);
+            while (slots_[i])
+                i = (i + 1) & kMask;
+            slots_[i] = &k;
+        }
+    }
+    const Keyword* find(std::string_view word) const {
+        for (std::size_t i = hash(word); slots_[i]; i = (i + 1) & kMask)
+            if (slots_[i]->name == word) return slots_[i];
+        return nullptr;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024; // a power of two, over twice the keywords
+    static constexpr std::size_t kMask = kSlots - 1;
+    static_assert(std::size(kKeywords) * 2 < kSlots);
+
+    static std::size_t hash(std::string_view word) {
+        std::uint32_t h = 2166136261u;
+        for (const char c : word)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h & kMask;
+    }
+
+    std::array<const Keyword*, kSlots> slots_{};
+};
+
+} // namespace
+
 const Keyword& keyword(std::string_view word) {
     static const Keyword unknown{};
-    static const auto table = [] {
-        std::unordered_map<std::string_view, const Keyword*> t;
-        t.reserve(std::size(kKeywords) * 2);
-        for (const Keyword& k : kKeywords)
-            t.emplace(k.name, &k);
-        return t;
-    }();
-    const auto it = table.find(word);
-    return it == table.end() ? unknown : *it->second;
+    static const KeywordTable table;
+    const Keyword* found = table.find(word);
+    return found ? *found : unknown;
 }
 
 } // namespace nib::rtf

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -147,6 +148,37 @@ const char* const kRichDocument =
     "89504e470d0a1a0a0000000d4948445200000001000000010806000000"
     "1f15c4890000000d4944415478da63f8cfc0f01f0005000201a0e5a3e30000000049454e44ae426082}\\par"
     "\\trowd\\cellx2000\\cellx4000 a\\cell b\\cell\\row\\pard fin\\par}";
+
+// Counts the times an editor holding text changes width: each lays its document out anew,
+// and a long table whole.
+struct WidthChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize)
+            if (auto* editor = qobject_cast<TRichEdit98*>(watched);
+                editor && !editor->document()->isEmpty() &&
+                static_cast<QResizeEvent*>(e)->oldSize().width() !=
+                    static_cast<QResizeEvent*>(e)->size().width())
+                ++count;
+        return false;
+    }
+};
+
+TEST_F(DisplayTest, AFileIsReadIntoAPageThatAlreadyHasItsWidth) {
+    const QString first = writeFile(QStringLiteral("un.rtf"), kRichDocument);
+    const QString second = writeFile(QStringLiteral("deux.rtf"), kRichDocument);
+    WidthChanges changes;
+    qApp->installEventFilter(&changes);
+    // The first page takes the place of the empty window's panel, the next one a tab.
+    start({first});
+    processEvents();
+    f().OpenOrActivate(second);
+    processEvents();
+    qApp->removeEventFilter(&changes);
+    ASSERT_EQ(f().PageControl1->pageCount(), 2);
+    EXPECT_FALSE(editor().document()->isEmpty());
+    EXPECT_EQ(changes.count, 0);
+}
 
 TEST_F(DisplayTest, ZoomChangesNoByteOfTheSavedFileNorThePrintedPages) {
     const QString path = writeFile(QStringLiteral("zoom.rtf"), kRichDocument);
