@@ -3,6 +3,7 @@
 #include <private/qfixed_p.h>
 #include <private/qfont_p.h>
 #include <private/qguiapplication_p.h>
+#include <private/qtextengine_p.h>
 
 #include <QPaintDevice>
 #include <QTextBlock>
@@ -216,15 +217,27 @@ void EditorLayout::draw(QPainter* painter, const PaintContext& context) {
     if (pending() &&
         (!context.clip.isValid() || context.clip.bottom() + pendingShift_ >= tableTop_))
         settle();
-    if (!pending()) {
-        QTextDocumentLayout::draw(painter, context);
-        return;
-    }
+    PaintContext drawn = context;
     // Qt finds the first paragraph to draw by the heights it noted, which may be off by as
     // much as the paragraphs moved since: starting that much higher draws them all.
-    PaintContext wider = context;
-    wider.clip.setTop(context.clip.top() - pendingShift_);
-    QTextDocumentLayout::draw(painter, wider);
+    if (pending()) drawn.clip.setTop(context.clip.top() - pendingShift_);
+    if (drawn.clip.isValid() && layoutStatus() == 100) drawn.clip = clipForTables(drawn.clip);
+    QTextDocumentLayout::draw(painter, drawn);
+}
+
+QRectF EditorLayout::clipForTables(QRectF clip) const {
+    const QList<QTextFrame*> frames = document()->rootFrame()->childFrames();
+    for (QTextFrame* frame : frames) {
+        const auto* table = qobject_cast<const QTextTable*>(frame);
+        if (!table || table->rows() < 2) continue;
+        const QRectF area = QTextDocumentLayout::frameBoundingRect(frame);
+        if (area.bottom() < clip.top() || area.top() > clip.bottom()) continue;
+        // Inside the row before the last: below where that row starts, above the last.
+        const QTextBlock before = table->cellAt(table->rows() - 2, 0).firstCursorPosition().block();
+        const qreal top = QTextDocumentLayout::blockBoundingRect(before).top();
+        if (clip.top() > top) clip.setTop(top);
+    }
+    return clip;
 }
 
 int EditorLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
@@ -364,6 +377,27 @@ bool EditorLayout::alignedAsQtKeepsIt(const QTextBlockFormat& format) const {
                                     ? format.alignment()
                                     : document()->defaultTextOption().alignment();
     return (align & (Qt::AlignLeft | Qt::AlignJustify)) || contentHasAlignment();
+}
+
+bool EditorLayout::reformatInPlace(const QTextBlock& block,
+                                   const QList<QTextLayout::FormatRange>& formats) {
+    // New formats take the paragraph's lines away; in a long table Qt's pass would lay the
+    // whole table out again for an underline.
+    QTextLayout* layout = block.layout();
+    if (!laysOutItself(true) || !block.isVisible() || layout->lineCount() == 0) return false;
+    const qreal scale = deviceScale(*this);
+    const QTextBlockFormat format = block.blockFormat();
+    const QFixed left = QFixed::fromReal(layout->position().x());
+    const std::optional<QFixed> right = rightEdgeOf(block, left, scale);
+    if (!right) return false;
+    const Room room{left, *right};
+    if (!linesMatch(block, format, room, scale) || !alignedAsQtKeepsIt(format)) return false;
+    const QFixed top = QFixed::fromReal(layout->position().y());
+    const QFixed bottom = bottomOf(block, scale);
+    layout->engine()->setFormats(formats);
+    if (layOut(block, format, top, room, scale) != std::optional<QFixed>(bottom)) return false;
+    emit update(blockBoundingRect(block));
+    return true;
 }
 
 bool EditorLayout::layOutInCell(int from, int length) {

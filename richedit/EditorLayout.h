@@ -27,6 +27,18 @@ public:
     QRectF blockBoundingRect(const QTextBlock& block) const override;
     QRectF frameBoundingRect(QTextFrame* frame) const override;
 
+    // The area to draw as handed to Qt's drawing: Qt draws every row of a table when the
+    // area starts in its last row or below (its search for the first row to draw then finds
+    // none, which a caret blinking after a long table asks twice a second). The area then
+    // starts a row higher, where the search finds it.
+    QRectF clipForTables(QRectF clip) const;
+
+    // Gives a paragraph laid out already new formats that leave its text as it is (links,
+    // spelling's underline) and lays it out again where it stands: true when it kept its
+    // height. False, having changed nothing, when it cannot be laid out here; false, with
+    // the formats set, when its height changed: Qt's pass must then place it.
+    bool reformatInPlace(const QTextBlock& block, const QList<QTextLayout::FormatRange>& formats);
+
     // Whether the paragraph has its true place: false while the layout in steps has not
     // reached it yet.
     bool reached(const QTextBlock& block) const;

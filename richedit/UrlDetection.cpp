@@ -1,5 +1,7 @@
 #include "richedit/UrlDetection.h"
 
+#include "richedit/EditorLayout.h"
+
 #include <private/qtextengine_p.h>
 
 #include <QRegularExpression>
@@ -152,6 +154,9 @@ void UrlHighlighter::redraw(const QTextBlock& block) {
         layout->engine()->setFormats(ranges);
         return;
     }
+    if (auto* laidOut = qobject_cast<EditorLayout*>(document()->documentLayout());
+        laidOut && laidOut->reformatInPlace(block, ranges))
+        return;
     layout->setFormats(ranges);
     document()->markContentsDirty(block.position(), block.length());
 }

@@ -383,6 +383,38 @@ TEST_P(EditorLayoutTest, AnEditWhileTheStepsRunIsLaidOutWithThem) {
     EXPECT_EQ(differences(editor), std::string()) << "a key after reading";
 }
 
+TEST_P(EditorLayoutTest, NewFormatsOfTheSameMetricsLayOutTheParagraphWhereItStands) {
+    QTextCharFormat wave;
+    wave.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    wave.setUnderlineColor(Qt::red);
+    QTextCharFormat large;
+    large.setFontPointSize(30);
+    QTextDocument* doc = editor.document();
+    // Every paragraph that has lines: in the main flow, in a list, and in the table's cells.
+    int laidOut = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        SCOPED_TRACE(b.blockNumber());
+        const int length = std::max(1, b.length() - 1);
+        if (!layout().reformatInPlace(b, {{0, length, wave}})) continue;
+        ++laidOut;
+        EXPECT_EQ(b.layout()->formats().size(), 1);
+        EXPECT_GT(b.layout()->lineCount(), 0);
+    }
+    EXPECT_GT(laidOut, doc->blockCount() / 2);
+    EXPECT_EQ(differences(editor), std::string()) << "underlines";
+    // A taller font changes the paragraph's height: it is left to the pass that places
+    // the paragraphs below it, its formats set.
+    const QTextBlock first = doc->begin();
+    const qreal height = layout().blockBoundingRect(first).height();
+    EXPECT_FALSE(layout().reformatInPlace(first, {{0, 4, large}}));
+    EXPECT_EQ(first.layout()->formats().size(), 1);
+    doc->markContentsDirty(first.position(), first.length());
+    layout().settle();
+    const QRectF taller = layout().blockBoundingRect(first);
+    EXPECT_GT(taller.height(), height);
+    EXPECT_GE(layout().blockBoundingRect(first.next()).top(), taller.bottom());
+}
+
 INSTANTIATE_TEST_SUITE_P(WithTable, EditorLayoutTest, ::testing::Bool());
 
 } // namespace
