@@ -226,17 +226,20 @@ void EditorLayout::draw(QPainter* painter, const PaintContext& context) {
 }
 
 QRectF EditorLayout::clipForTables(QRectF clip) const {
+    // The main flow's tables lie one below the other: the one the area starts in, if any,
+    // is the last to start above it.
     const QList<QTextFrame*> frames = document()->rootFrame()->childFrames();
-    for (QTextFrame* frame : frames) {
-        const auto* table = qobject_cast<const QTextTable*>(frame);
-        if (!table || table->rows() < 2) continue;
-        const QRectF area = QTextDocumentLayout::frameBoundingRect(frame);
-        if (area.bottom() < clip.top() || area.top() > clip.bottom()) continue;
-        // Inside the row before the last: below where that row starts, above the last.
-        const QTextBlock before = table->cellAt(table->rows() - 2, 0).firstCursorPosition().block();
-        const qreal top = QTextDocumentLayout::blockBoundingRect(before).top();
-        if (clip.top() > top) clip.setTop(top);
-    }
+    const auto below = std::partition_point(frames.begin(), frames.end(), [&](QTextFrame* f) {
+        return QTextDocumentLayout::frameBoundingRect(f).top() <= clip.top();
+    });
+    if (below == frames.begin()) return clip;
+    const auto* table = qobject_cast<const QTextTable*>(*(below - 1));
+    if (!table || table->rows() < 2 ||
+        QTextDocumentLayout::frameBoundingRect(*(below - 1)).bottom() < clip.top())
+        return clip;
+    // Inside the row before the last: below where that row starts, above the last.
+    const QTextBlock before = table->cellAt(table->rows() - 2, 0).firstCursorPosition().block();
+    clip.setTop(std::min(clip.top(), QTextDocumentLayout::blockBoundingRect(before).top()));
     return clip;
 }
 
