@@ -311,8 +311,9 @@ void EditorLayout::timerEvent(QTimerEvent* e) {
 
 void EditorLayout::documentChanged(int from, int oldLength, int length) {
     if (layOutLocally(from, length) || layOutInCell(from, length)) return;
-    // New formats over a large part: Qt would lay all of it out again before the next event.
-    if (oldLength == length && length >= kStepChars && layOutInSteps()) return;
+    // A change over a large part (new formats over all, a replace-all): Qt would lay all of
+    // it out again before the next event.
+    if (std::max(oldLength, length) >= kStepChars && layOutInSteps()) return;
     if (layoutStatus() < 100) {
         changedDuringSteps(from, oldLength, length);
         return;

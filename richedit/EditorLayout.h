@@ -7,8 +7,8 @@
 // pauses, or before what it has not placed yet is drawn or clicked. Edits it cannot keep
 // local (next to a table, floats, page breaks, text without wrapping) go to Qt; in a cell of
 // a table of set column widths, an edit that keeps the paragraph's height is laid out here.
-// New formats over a large part (select all + bold, and its undo) are laid out anew in steps
-// between events, as after opening, the part on screen first.
+// A change over a large part (select all + bold and its undo, a replace-all) is laid out anew
+// in steps between events, as after opening, the part on screen first.
 
 #include <private/qtextdocumentlayout_p.h>
 
@@ -49,7 +49,7 @@ public:
 
     // How long after the last edit the pending pass runs.
     static constexpr int kSettleMs = 400;
-    // New formats over at least this many characters are laid out in steps.
+    // A change over at least this many characters is laid out in steps.
     static constexpr int kStepChars = 100000;
 
 protected:

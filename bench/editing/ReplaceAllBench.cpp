@@ -4,6 +4,7 @@
 #include "editing/Search.h"
 #include "richedit/TRichEdit98.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -27,6 +28,9 @@ void BM_ReplaceAll100kMatchesIn5MB(benchmark::State& state) {
         state.PauseTiming();
         editor.setPlainText(text);
         editor.setSelStart(0);
+        // Laid out whole first, as a document is by the time the user asks for a replace:
+        // the layout in steps of a text just set is not the replace's.
+        editor.document()->documentLayout()->documentSize();
         QApplication::processEvents();
         state.ResumeTiming();
 
