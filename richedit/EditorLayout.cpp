@@ -387,8 +387,14 @@ bool EditorLayout::reformatInPlace(const QTextBlock& block,
                                    const QList<QTextLayout::FormatRange>& formats) {
     // New formats take the paragraph's lines away; in a long table Qt's pass would lay the
     // whole table out again for an underline.
+    if (!laysOutItself(true) || !block.isVisible() || block.layout()->lineCount() == 0)
+        return false;
+    return layOutWhereItStands(block, &formats);
+}
+
+bool EditorLayout::layOutWhereItStands(const QTextBlock& block,
+                                       const QList<QTextLayout::FormatRange>* formats) {
     QTextLayout* layout = block.layout();
-    if (!laysOutItself(true) || !block.isVisible() || layout->lineCount() == 0) return false;
     const qreal scale = deviceScale(*this);
     const QTextBlockFormat format = block.blockFormat();
     const QFixed left = QFixed::fromReal(layout->position().x());
@@ -398,7 +404,7 @@ bool EditorLayout::reformatInPlace(const QTextBlock& block,
     if (!linesMatch(block, format, room, scale) || !alignedAsQtKeepsIt(format)) return false;
     const QFixed top = QFixed::fromReal(layout->position().y());
     const QFixed bottom = bottomOf(block, scale);
-    layout->engine()->setFormats(formats);
+    if (formats) layout->engine()->setFormats(*formats);
     if (layOut(block, format, top, room, scale) != std::optional<QFixed>(bottom)) return false;
     emit update(blockBoundingRect(block));
     return true;
@@ -423,19 +429,8 @@ bool EditorLayout::layOutInCell(int from, int length) {
         if (w.type() != widths.first().type() || w.type() == QTextLength::VariableLength)
             return false;
 
-    const qreal scale = deviceScale(*this);
-    const QTextBlockFormat format = block.blockFormat();
-    const QFixed left = QFixed::fromReal(block.layout()->position().x());
-    const std::optional<QFixed> right = rightEdgeOf(block, left, scale);
-    if (!right) return false;
-    const Room room{left, *right};
-    if (!linesMatch(block, format, room, scale) || !alignedAsQtKeepsIt(format)) return false;
-    const QFixed top = QFixed::fromReal(block.layout()->position().y());
-    const QFixed bottom = bottomOf(block, scale);
     // A different height: Qt's pass lays the paragraph out again with its table.
-    if (layOut(block, format, top, room, scale) != std::optional<QFixed>(bottom)) return false;
-    emit update(blockBoundingRect(block));
-    return true;
+    return layOutWhereItStands(block);
 }
 
 bool EditorLayout::layOutLocally(int from, int length, Below below) {

@@ -71,6 +71,11 @@ private:
     // Lays out again, where it stands, a paragraph of a table cell whose height the change
     // kept; false (having changed nothing Qt's pass does not redo) otherwise.
     bool layOutInCell(int from, int length);
+    // Lays a paragraph that has lines out again where it stands, with new formats if given:
+    // true when it kept its height. False, having changed nothing, when its lines do not
+    // show the room it stands in; false, laid out anew, when its height changed.
+    bool layOutWhereItStands(const QTextBlock& block,
+                             const QList<QTextLayout::FormatRange>* formats = nullptr);
     // Starts laying the whole document out anew in steps; false when its pages are Qt's.
     bool layOutInSteps();
     // Lays the whole document out anew in steps, what is on screen at once.

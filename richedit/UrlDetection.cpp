@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace nib {
@@ -163,22 +164,22 @@ void UrlHighlighter::redraw(const QTextBlock& block) {
 
 QList<QTextLayout::FormatRange> UrlHighlighter::formatsFor(const QTextBlock& block,
                                                            const QString& text) {
-    QList<QTextLayout::FormatRange> found;
+    QList<QTextLayout::FormatRange> links;
     if (links_) {
         QTextCharFormat link;
         link.setForeground(QColor(0, 0, 255));
         link.setFontUnderline(true);
         for (const UrlMatch& m : findUrls(text))
-            found.append({static_cast<int>(m.start), static_cast<int>(m.length), link});
+            links.append({static_cast<int>(m.start), static_cast<int>(m.length), link});
     }
-    const QList<QTextLayout::FormatRange>& links = found;
     const QList<QTextLayout::FormatRange> over =
         decoration_ ? decoration_->decorate(block, text) : QList<QTextLayout::FormatRange>();
     if (over.isEmpty()) return compact(links);
     // The decoration is merged over the links, so that a link keeps its own look beneath:
     // the text is cut wherever a range starts or ends.
+    const std::array<const QList<QTextLayout::FormatRange>*, 2> layers{&links, &over};
     QList<int> cuts;
-    for (const auto* list : {&links, &over})
+    for (const auto* list : layers)
         for (const QTextLayout::FormatRange& r : *list)
             cuts << std::clamp(r.start, 0, int(text.size()))
                  << std::clamp(r.start + r.length, 0, int(text.size()));
@@ -187,7 +188,7 @@ QList<QTextLayout::FormatRange> UrlHighlighter::formatsFor(const QTextBlock& blo
     QList<QTextLayout::FormatRange> pieces;
     for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
         QTextLayout::FormatRange piece{cuts[i], cuts[i + 1] - cuts[i], {}};
-        for (const auto* list : {&links, &over})
+        for (const auto* list : layers)
             for (const QTextLayout::FormatRange& r : *list)
                 if (r.start <= piece.start && piece.start < r.start + r.length)
                     piece.format.merge(r.format);
