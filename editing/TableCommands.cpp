@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 #include "richedit/TRichEdit98.h"
+#include "richedit/TableFormat.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -77,11 +78,7 @@ void removeTable(QTextTable& table) {
 void insertTable(TRichEdit98& editor, int rows, int columns) {
     rows = std::clamp(rows, 1, kMaxTableRows);
     columns = std::clamp(columns, 1, kMaxTableColumns);
-    QTextTableFormat format;
-    format.setBorder(1);
-    format.setCellPadding(2);
-    format.setCellSpacing(0);
-    format.setBorderCollapse(true);
+    QTextTableFormat format = gridTableFormat();
     format.setColumnWidthConstraints(sharedWidths(*editor.document(), columns));
     QTextCursor c = editor.textCursor();
     c.beginEditBlock();

@@ -1,6 +1,7 @@
 #include "richedit/rtf/RtfDocumentBuilder.h"
 
 #include "richedit/CharFormat.h"
+#include "richedit/TableFormat.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <private/qtextdocument_p.h>
@@ -321,12 +322,7 @@ void DocumentBuilder::openTable() {
         Table& outer = tables_.back();
         if (outer.rowDone || outer.nextCell) enterCell(outer);
     }
-    QTextTableFormat tf;
-    tf.setBorder(1);
-    tf.setCellPadding(2);
-    tf.setCellSpacing(0);
-    tf.setBorderCollapse(true);
-    QTextTable* table = cursor().insertTable(1, 1, tf);
+    QTextTable* table = cursor().insertTable(1, 1, gridTableFormat());
     tables_.push_back(Table{table, 0, 0, 1, 1, false, false, false, {}});
     cursor_ = table->cellAt(0, 0).firstCursorPosition();
     fresh_ = true;
@@ -380,7 +376,7 @@ void DocumentBuilder::enterCell(Table& t) {
             // Each addition makes the table index its cells again: a long table grows in
             // batches, the spare rows removed when it ends. Most tables are short, and
             // grow a row at a time with nothing to remove.
-            const int more = t.rows < 8 ? 1 : std::min(t.rows, 4096);
+            const int more = t.rows < 8 ? 1 : std::min(t.rows, 1024);
             t.table->appendRows(more);
             t.rows += more;
         }

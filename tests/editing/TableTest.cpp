@@ -4,8 +4,11 @@
 #include "richedit/rtf/Rtf.h"
 #include "tests/editing/EditingFixture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextFrame>
@@ -233,6 +236,58 @@ TEST_F(TableTest, TabGoesFromCellToCellAndAddsARowAtTheEnd) {
     EXPECT_FALSE(editor().toPlainText().contains(QLatin1Char('\t')));
     editor().undo(); // the new row was one step
     EXPECT_EQ(t.rows(), 2);
+}
+
+// The widths of the dark runs met going from `from` in steps of `step` over the drawn page.
+std::vector<int> linesAcross(const QImage& page, QPoint from, QPoint step) {
+    std::vector<int> widths;
+    int run = 0;
+    for (QPoint p = from; page.rect().contains(p); p += step) {
+        if (qGray(page.pixel(p)) < 200) {
+            ++run;
+        } else if (run > 0) {
+            widths.push_back(run);
+            run = 0;
+        }
+    }
+    return widths;
+}
+
+// Empty cells show a grid of one-pixel lines, whether the table was inserted or read: lines
+// shared by two cells are drawn once, not side by side.
+TEST_F(TableTest, EmptyCellsShowAOnePixelGrid) {
+    const auto grid = [](QTextDocument& doc) {
+        auto* t = qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
+        EXPECT_NE(t, nullptr);
+        if (!t) return std::pair<std::vector<int>, std::vector<int>>{};
+        const QSize size = doc.documentLayout()->documentSize().toSize() + QSize(10, 10);
+        QImage page(size, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            doc.drawContents(&painter, QRectF(page.rect()));
+        }
+        const QRectF first =
+            doc.documentLayout()->blockBoundingRect(t->cellAt(0, 0).firstCursorPosition().block());
+        const QPoint inside = first.center().toPoint();
+        return std::pair{linesAcross(page, QPoint(0, inside.y()), QPoint(1, 0)),
+                         linesAcross(page, QPoint(inside.x(), 0), QPoint(0, 1))};
+    };
+    const std::vector<int> three(3, 1);
+
+    TRichEdit98& e = document();
+    insertTable(e, 2, 2);
+    const auto [across, down] = grid(*e.document());
+    EXPECT_EQ(across, three);
+    EXPECT_EQ(down, three);
+
+    TRichEdit98& r = newDocument({});
+    ASSERT_TRUE(readRtf("{\\rtf1\\ansi \\trowd\\cellx2000\\cellx4000\\intbl\\cell\\cell\\row"
+                        "\\trowd\\cellx2000\\cellx4000\\intbl\\cell\\cell\\row}",
+                        *r.document()));
+    const auto [readAcross, readDown] = grid(*r.document());
+    EXPECT_EQ(readAcross, three);
+    EXPECT_EQ(readDown, three);
 }
 
 TEST_F(TableTest, ColumnsComingAndGoingKeepTheTablesWidth) {
