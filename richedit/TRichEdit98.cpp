@@ -3,6 +3,7 @@
 #include "richedit/EditorDocument.h"
 #include "richedit/EditorLayout.h"
 #include "richedit/FormatConversion.h"
+#include "richedit/FormatSweep.h"
 #include "richedit/PasteFilter.h"
 #include "richedit/SelectionData.h"
 #include "richedit/Zoom.h"
@@ -193,7 +194,7 @@ void TRichEdit98::setSelCharFormat(const CharFormat& format, bool wordRule) {
     urls_->hold(); // formats only: the links stay as they are
     c.beginEditBlock();
     if (c.hasSelection()) {
-        c.mergeCharFormat(f);
+        if (!sweepCharFormat(c, f)) c.mergeCharFormat(f);
         if ((format.mask & CFM_COLOR) && format.autoColor) clearTextColor(c);
     } else {
         QTextCharFormat typing = currentCharFormat();
