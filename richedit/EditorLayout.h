@@ -57,8 +57,6 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
-    // Lays out the paragraphs the change touched and moves the ones below; false (having
-    // changed nothing that Qt's pass does not redo) when the change is not local.
     // Whether the document is laid out in a way edits can be laid out here at all; while
     // Qt lays it out in steps, only edits that move nothing below them are.
     bool laysOutItself(bool duringSteps = false) const;
@@ -67,6 +65,9 @@ private:
     bool alignedAsQtKeepsIt(const QTextBlockFormat& format) const;
     // What the paragraphs below the edit may do.
     enum class Below { Move, Stay };
+    // Lays out the paragraphs the change touched and moves the ones below, or with
+    // Below::Stay only when they keep their height; false (having changed nothing that Qt's
+    // pass does not redo) when the change is not local.
     bool layOutLocally(int from, int length, Below below = Below::Move);
     // Lays out again, where it stands, a paragraph of a table cell whose height the change
     // kept; false (having changed nothing Qt's pass does not redo) otherwise.

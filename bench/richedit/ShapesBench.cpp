@@ -115,7 +115,12 @@ void openShape(benchmark::State& state, const QByteArray& rtf) {
 void BM_TableRows(benchmark::State& state) {
     openShape(state, tableRows(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_TableRows)->Arg(5000)->Arg(10000)->Arg(45000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TableRows)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(45000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_NestedTables(benchmark::State& state) {
     openShape(state, nestedTables(static_cast<int>(state.range(0))));

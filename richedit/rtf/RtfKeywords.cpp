@@ -222,10 +222,6 @@ constexpr Keyword kKeywords[] = {
     {"objh", Act::ObjectHeight},
 };
 
-} // namespace
-
-namespace {
-
 // Every control word of a file is looked up: an open-addressed table, hashed with FNV-1a,
 // costs a fraction of a general hash map.
 class KeywordTable {
