@@ -1,11 +1,12 @@
 #include "richedit/EditorDocument.h"
 
+#include "richedit/PartCopy.h"
+
 #include <private/qtextdocument_p.h>
 #include <private/qtextobject_p.h>
 
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
 
@@ -100,7 +101,8 @@ std::unique_ptr<QTextDocument> EditorDocument::copyOf(const QTextDocument& sourc
         if (!from.blockFormat().isEmpty()) to.setBlockFormat(from.blockFormat());
         if (!from.blockCharFormat().isEmpty()) to.setBlockCharFormat(from.blockCharFormat());
     } else {
-        QTextCursor(copy.get()).insertFragment(QTextDocumentFragment(&source));
+        QTextCursor end(copy.get());
+        insertPart(end, source);
     }
     copy->rootFrame()->setFrameFormat(source.rootFrame()->frameFormat());
     for (auto info : {DocumentTitle, DocumentUrl, CssMedia})

@@ -1,11 +1,12 @@
 #include "richedit/SelectionData.h"
 
+#include "richedit/PartCopy.h"
+#include "richedit/rtf/Rtf.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
 
 #include <utility>
@@ -42,9 +43,8 @@ QString plainTextOfSelection(QString selected) {
     return selected;
 }
 
-SelectionData::SelectionData(const QTextCursor& selection,
-                             std::function<QByteArray(const QTextCursor&)> rtfOf, QByteArray origin)
-    : selection_(selection), rtfOf_(std::move(rtfOf)), origin_(std::move(origin)),
+SelectionData::SelectionData(const QTextCursor& selection, QByteArray origin)
+    : selection_(selection), origin_(std::move(origin)),
       text_(plainTextOfSelection(selection.selectedText())) {
     watch_ = connect(selection.document(), &QTextDocument::contentsChange, this, [this] {
         changed_ = true;
@@ -60,32 +60,9 @@ SelectionData::SelectionData(const QTextCursor& selection,
 
 SelectionData::~SelectionData() = default;
 
-bool SelectionData::holdsPicture() const {
-    if (!picture_) {
-        picture_ = false;
-        if (!rich()) return false;
-        const int start = selection_.selectionStart();
-        const int end = selection_.selectionEnd();
-        const QTextDocument* doc = selection_.document();
-        for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end && !*picture_;
-             b = b.next())
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextFragment f = it.fragment();
-                if (f.position() < end && f.position() + f.length() > start &&
-                    f.charFormat().isImageFormat()) {
-                    picture_ = true;
-                    break;
-                }
-            }
-    }
-    return *picture_;
-}
-
 QStringList SelectionData::formats() const {
     if (!rich()) return {kText};
-    QStringList all{kText, kHtml, kOdf};
-    if (holdsPicture()) all << kRtf << kOrigin;
-    return all;
+    return {kText, kHtml, kOdf, kRtf, kOrigin};
 }
 
 bool SelectionData::hasFormat(const QString& mimeType) const {
@@ -95,22 +72,35 @@ bool SelectionData::hasFormat(const QString& mimeType) const {
 void SelectionData::keep() const {
     if (made_ || !rich()) return;
     made_ = true;
-    const QTextDocumentFragment fragment(selection_);
-    html_ = fragment.toHtml().toUtf8();
-    QBuffer odf(&odf_);
-    odf.open(QIODevice::WriteOnly);
-    QTextDocumentWriter(&odf, "ODF").write(fragment);
-    if (holdsPicture() && rtfOf_) rtf_ = rtfOf_(selection_);
+    part_ = documentOfPart(selection_);
+}
+
+const QTextDocument* SelectionData::part() const {
+    keep();
+    return part_.get();
 }
 
 QVariant SelectionData::retrieveData(const QString& mimeType, QMetaType) const {
     if (mimeType == kText) return text_;
-    if (!rich()) return {};
-    keep();
-    if (mimeType == kHtml) return html_;
-    if (mimeType == kOdf) return odf_;
-    if (mimeType == kRtf && !rtf_.isEmpty()) return rtf_;
-    if (mimeType == kOrigin && !rtf_.isEmpty()) return origin_;
+    if (mimeType == kOrigin) return rich() ? QVariant(origin_) : QVariant();
+    const QTextDocument* copy = part();
+    if (!copy) return {};
+    if (mimeType == kHtml) {
+        if (html_.isEmpty()) html_ = copy->toHtml().toUtf8();
+        return html_;
+    }
+    if (mimeType == kOdf) {
+        if (odf_.isEmpty()) {
+            QBuffer odf(&odf_);
+            odf.open(QIODevice::WriteOnly);
+            QTextDocumentWriter(&odf, "ODF").write(copy);
+        }
+        return odf_;
+    }
+    if (mimeType == kRtf) {
+        if (rtf_.isEmpty()) rtf_ = writeRtf(*copy);
+        return rtf_;
+    }
     return {};
 }
 

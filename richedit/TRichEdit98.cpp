@@ -4,6 +4,7 @@
 #include "richedit/EditorLayout.h"
 #include "richedit/FormatConversion.h"
 #include "richedit/FormatSweep.h"
+#include "richedit/PartCopy.h"
 #include "richedit/PasteFilter.h"
 #include "richedit/SelectionData.h"
 #include "richedit/Zoom.h"
@@ -15,7 +16,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -298,15 +298,21 @@ void TRichEdit98::setWordWrap(bool on) {
 QMimeData* TRichEdit98::createMimeDataFromSelection() const {
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
-    const QPointer<const TRichEdit98> editor(this);
-    return new SelectionData(
-        selection,
-        [editor](const QTextCursor& part) { return editor ? editor->rtfOf(part) : QByteArray(); },
-        originOf(document()));
+    return new SelectionData(selection, originOf(document()));
 }
 
 void TRichEdit98::insertFromMimeData(const QMimeData* source) {
     if (!source) return;
+    // A copy made here: its document is at hand, whatever the page it comes from.
+    if (const auto* own = qobject_cast<const SelectionData*>(source))
+        if (const QTextDocument* part = own->part()) {
+            QTextCursor c = textCursor();
+            insertPart(c, *part);
+            copyPictures(*part, *part, *document());
+            setTextCursor(c);
+            ensureCursorVisible();
+            return;
+        }
     if (source->hasFormat(SelectionData::kRtf) &&
         source->data(SelectionData::kOrigin) != originOf(document())) {
         streamIn(source->data(SelectionData::kRtf), StreamFormat::Rtf, true);

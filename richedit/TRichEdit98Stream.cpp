@@ -3,13 +3,13 @@
 
 #include "richedit/DocumentBytes.h"
 #include "richedit/EditorDocument.h"
+#include "richedit/PartCopy.h"
 #include "richedit/PlainText.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
@@ -36,11 +36,7 @@ QByteArray TRichEdit98::streamOut(StreamFormat format, bool selectionOnly) const
 }
 
 QByteArray TRichEdit98::rtfOf(const QTextCursor& selection) const {
-    EditorDocument part;
-    part.setDefaultFont(document()->defaultFont());
-    QTextCursor(&part).insertFragment(selection.selection());
-    copyPictures(part, *document(), part);
-    return writeRtf(part);
+    return writeRtf(*documentOfPart(selection));
 }
 
 void TRichEdit98::streamIn(const QByteArray& data, const ReadProgress& progress) {
@@ -64,7 +60,7 @@ void TRichEdit98::streamIn(const QByteArray& data, StreamFormat format, bool sel
     readInto(part, data, format);
     copyPictures(part, part, *document());
     QTextCursor c = textCursor();
-    c.insertFragment(QTextDocumentFragment(&part));
+    insertPart(c, part);
     setTextCursor(c);
 }
 

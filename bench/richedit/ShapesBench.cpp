@@ -2,12 +2,15 @@
 // cost should grow with their size, not with its square. Each shape runs at two sizes.
 #include "bench/support/GuiBenchmarkMain.h"
 #include "richedit/EditorDocument.h"
+#include "richedit/PartCopy.h"
+#include "richedit/SelectionData.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTextDocument>
 
@@ -136,6 +139,31 @@ void BM_NumberedList(benchmark::State& state) {
     openShape(state, numberedList(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_NumberedList)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Copying the whole list (Ctrl+C: the copy the clipboard keeps), then the HTML another
+// program may ask for and a paste of the copy into another document.
+void BM_CopyNumberedList(benchmark::State& state) {
+    nib::EditorDocument doc;
+    doc.setPageSize(QSizeF(800, -1));
+    nib::readRtf(numberedList(static_cast<int>(state.range(0))), doc);
+    for (auto _ : state) {
+        QTextCursor all(&doc);
+        all.select(QTextCursor::Document);
+        const nib::SelectionData data(all, "bench");
+        data.keep();
+        state.PauseTiming();
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(data.data(QStringLiteral("text/html")).size());
+        state.counters["html_ms"] = double(clock.restart());
+        nib::EditorDocument target;
+        QTextCursor at(&target);
+        nib::insertPart(at, *data.part());
+        state.counters["paste_ms"] = double(clock.elapsed());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopyNumberedList)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EmptyParagraphs(benchmark::State& state) {
     openShape(state, emptyParagraphs(static_cast<int>(state.range(0))));

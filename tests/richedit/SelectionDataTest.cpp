@@ -31,13 +31,16 @@ protected:
 };
 
 TEST_F(SelectionOffer, RichFormsAreMadeFromTheDocumentOnlyWhileItIsUnchanged) {
-    SelectionData asked(selection(), {}, "here");
-    SelectionData late(selection(), {}, "here");
+    SelectionData asked(selection(), "here");
+    SelectionData late(selection(), "here");
     EXPECT_EQ(asked.text(), QStringLiteral("deux trois\nquatre"));
     EXPECT_TRUE(asked.hasHtml());
     EXPECT_TRUE(asked.html().contains(QStringLiteral("font-weight:700")))
         << asked.html().toStdString();
-    EXPECT_FALSE(asked.hasFormat(SelectionData::kRtf)) << "no picture, no RTF";
+    const QByteArray rtf = asked.data(SelectionData::kRtf);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\b ")) << rtf.toStdString();
+    EXPECT_EQ(asked.data(SelectionData::kOrigin), QByteArray("here"));
 
     QTextCursor(editor.document()).insertText(QStringLiteral("zéro "));
     // Made before the change: kept. Asked for after it: the text alone, as it was.
