@@ -302,21 +302,17 @@ QMimeData* TRichEdit98::createMimeDataFromSelection() const {
 }
 
 void TRichEdit98::insertFromMimeData(const QMimeData* source) {
-    if (!source) return;
+    if (!source || isReadOnly()) return;
     // A copy made here: its document is at hand, whatever the page it comes from.
     if (const auto* own = qobject_cast<const SelectionData*>(source))
         if (const QTextDocument* part = own->part()) {
-            QTextCursor c = textCursor();
-            insertPart(c, *part);
             copyPictures(*part, *part, *document());
-            setTextCursor(c);
-            ensureCursorVisible();
+            insertAtCaret(*part);
             return;
         }
     if (source->hasFormat(SelectionData::kRtf) &&
         source->data(SelectionData::kOrigin) != originOf(document())) {
         streamIn(source->data(SelectionData::kRtf), StreamFormat::Rtf, true);
-        ensureCursorVisible();
         return;
     }
     const std::unique_ptr<QMimeData> clean(pasteableCopy(*source));
@@ -325,7 +321,24 @@ void TRichEdit98::insertFromMimeData(const QMimeData* source) {
         if (!picture.isNull()) insertPicture(picture);
         return;
     }
+    if (clean->hasHtml() && acceptRichText()) {
+        // Read into a document of the editor's kind, whose lists cost no more than their
+        // length (Qt's import of a long list cost its square); as its child, this page
+        // answers for the pictures and style sheets the page names.
+        EditorDocument part(this);
+        part.setUndoRedoEnabled(false);
+        part.setHtml(clean->html());
+        insertAtCaret(part);
+        return;
+    }
     QTextEdit::insertFromMimeData(clean.get());
+}
+
+void TRichEdit98::insertAtCaret(const QTextDocument& part) {
+    QTextCursor c = textCursor();
+    insertPart(c, part);
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 QVariant TRichEdit98::loadResource(int type, const QUrl& name) {

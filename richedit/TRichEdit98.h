@@ -149,8 +149,9 @@ signals:
     void zoomChanged(int percent);
 
 protected:
-    // Every paste, of any kind, goes through the paste filter; a copy from another page
-    // that holds pictures comes in as RTF, its pictures with it.
+    // Every paste from another program goes through the paste filter; a copy made in this
+    // window comes in as it was copied, one made in another of the editor's windows as RTF,
+    // pictures with them.
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
     // Pictures named by pasted HTML: only those the page carries itself, never a file.
@@ -165,6 +166,8 @@ protected:
 private:
     // The selected part of the document as RTF, its pictures with it.
     QByteArray rtfOf(const QTextCursor& selection) const;
+    // Puts the whole of `part` in place of the selection, the caret after it, in view.
+    void insertAtCaret(const QTextDocument& part);
     // Runs an undo or redo step.
     void undoing(const std::function<void()>& step);
     void onCursorMoved();

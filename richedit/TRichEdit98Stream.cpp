@@ -59,9 +59,7 @@ void TRichEdit98::streamIn(const QByteArray& data, StreamFormat format, bool sel
     part.setDefaultFont(document()->defaultFont());
     readInto(part, data, format);
     copyPictures(part, part, *document());
-    QTextCursor c = textCursor();
-    insertPart(c, part);
-    setTextCursor(c);
+    insertAtCaret(part);
 }
 
 QByteArray TRichEdit98::outputContent() const {

@@ -2,16 +2,19 @@
 // cost should grow with their size, not with its square. Each shape runs at two sizes.
 #include "bench/support/GuiBenchmarkMain.h"
 #include "richedit/EditorDocument.h"
-#include "richedit/PartCopy.h"
 #include "richedit/SelectionData.h"
+#include "richedit/TRichEdit98.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMimeData>
 #include <QTextDocument>
 
 #include <fstream>
@@ -140,26 +143,35 @@ void BM_NumberedList(benchmark::State& state) {
 }
 BENCHMARK(BM_NumberedList)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Copying the whole list (Ctrl+C: the copy the clipboard keeps), then the HTML another
-// program may ask for and a paste of the copy into another document.
+// Copying the whole list (Ctrl+C: the copy the clipboard keeps); then, untimed, the HTML
+// another program may ask for, a paste of the copy into another page and a paste of that
+// HTML as another program would offer it.
 void BM_CopyNumberedList(benchmark::State& state) {
     nib::EditorDocument doc;
     doc.setPageSize(QSizeF(800, -1));
     nib::readRtf(numberedList(static_cast<int>(state.range(0))), doc);
+    QClipboard* clipboard = QApplication::clipboard();
     for (auto _ : state) {
         QTextCursor all(&doc);
         all.select(QTextCursor::Document);
-        const nib::SelectionData data(all, "bench");
-        data.keep();
+        auto* copy = new nib::SelectionData(all, "bench");
+        copy->keep();
         state.PauseTiming();
+        clipboard->setMimeData(copy);
         QElapsedTimer clock;
         clock.start();
-        benchmark::DoNotOptimize(data.data(QStringLiteral("text/html")).size());
+        const QString html = copy->html();
         state.counters["html_ms"] = double(clock.restart());
-        nib::EditorDocument target;
-        QTextCursor at(&target);
-        nib::insertPart(at, *data.part());
-        state.counters["paste_ms"] = double(clock.elapsed());
+        nib::TRichEdit98 page;
+        page.paste();
+        state.counters["paste_ms"] = double(clock.restart());
+        auto* fromElsewhere = new QMimeData;
+        fromElsewhere->setHtml(html);
+        clipboard->setMimeData(fromElsewhere);
+        clock.restart();
+        nib::TRichEdit98 other;
+        other.paste();
+        state.counters["html_paste_ms"] = double(clock.elapsed());
         state.ResumeTiming();
     }
 }

@@ -1,23 +1,19 @@
 // Copies of a part of a document hold what Qt's own copies hold: the same text, formats,
 // lists, tables and frames, paragraph by paragraph and run by run; put into a page they
 // leave it as Qt's insertion would, and go away in one undo step.
+#include "tests/support/DocumentDescription.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RedPicture.h"
 
 #include "richedit/PartCopy.h"
 #include "richedit/rtf/Rtf.h"
 
-#include <QDebug>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
-#include <QTextFrame>
-#include <QTextList>
-#include <QTextTable>
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 namespace nib::test {
@@ -43,63 +39,6 @@ QByteArray richRtf() {
            redPng(8, 8).toHex() +
            "} et {\\field{\\*\\fldinst HYPERLINK \"https://exemple.fr\"}{\\fldrslt lien}}\\par"
            "\\pard\\li720 fin\\par}";
-}
-
-// A text of the document's structure that two equal documents share whatever their object
-// and format numbers: each paragraph with its frame, list and item number, its formats and
-// its runs with theirs.
-class Describer {
-public:
-    std::vector<std::string> operator()(const QTextDocument& doc) {
-        std::vector<std::string> lines;
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-            QString line = where(b) + QStringLiteral(" | ") + format(b.blockFormat()) +
-                           QStringLiteral(" | ") + format(b.charFormat());
-            if (const QTextList* list = b.textList())
-                line += QStringLiteral(" | item %1").arg(list->itemNumber(b));
-            lines.push_back(line.toStdString());
-            for (auto it = b.begin(); !it.atEnd(); ++it)
-                lines.push_back(QStringLiteral("  \"%1\" %2")
-                                    .arg(it.fragment().text(), format(it.fragment().charFormat()))
-                                    .toStdString());
-        }
-        return lines;
-    }
-
-private:
-    QString where(const QTextBlock& b) {
-        QTextCursor c(b);
-        if (const QTextTable* table = c.currentTable()) {
-            const QTextTableCell cell = table->cellAt(c);
-            return QStringLiteral("table %1 (%2,%3 span %4x%5)")
-                .arg(object(table))
-                .arg(cell.row())
-                .arg(cell.column())
-                .arg(cell.rowSpan())
-                .arg(cell.columnSpan());
-        }
-        return QStringLiteral("frame %1").arg(object(c.currentFrame()));
-    }
-
-    // Objects by order of first sight, with their formats.
-    QString object(const QTextObject* o) {
-        auto it = std::find(seen_.begin(), seen_.end(), o);
-        if (it == seen_.end()) it = seen_.insert(seen_.end(), o);
-        return QStringLiteral("#%1 %2").arg(it - seen_.begin()).arg(format(o->format()));
-    }
-
-    QString format(QTextFormat f) {
-        if (f.objectIndex() != -1) f.setObjectIndex(-1);
-        QString text;
-        QDebug(&text).nospace() << f.type() << f.properties();
-        return text;
-    }
-
-    std::vector<const QTextObject*> seen_;
-};
-
-std::vector<std::string> describe(const QTextDocument& doc) {
-    return Describer()(doc);
 }
 
 class PartCopyTest : public GuiTest {
