@@ -3,12 +3,15 @@
 #include "platform/Prompter.h"
 #include "richedit/TRichEdit98.h"
 #include "richedit/TableFormat.h"
+#include "richedit/TableParts.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 
 #include <algorithm>
+#include <vector>
 
 namespace nib {
 
@@ -66,11 +69,23 @@ void keepWidth(QTextTable& table, double width) {
     table.setFormat(format);
 }
 
-void removeTable(QTextTable& table) {
-    QTextCursor c(table.document());
-    c.setPosition(table.firstPosition() - 1);
-    c.setPosition(table.lastPosition() + 1, QTextCursor::KeepAnchor);
+// Removes the tables from `first` to `last` and what stands between them. The paragraph
+// before the first ends with the table's first mark: with text on both sides, a paragraph
+// end takes its place, or the two paragraphs would become one.
+void removeTables(QTextTable& first, QTextTable& last) {
+    QTextDocument* doc = first.document();
+    const QTextBlock before = doc->findBlock(first.firstPosition() - 1);
+    const QTextBlock after = doc->findBlock(last.lastPosition() + 1);
+    const bool apart = before.length() > 1 && after.isValid() && after.length() > 1;
+    QTextCursor c(doc);
+    c.setPosition(first.firstPosition() - 1);
+    c.setPosition(last.lastPosition() + 1, QTextCursor::KeepAnchor);
     c.removeSelectedText();
+    if (apart) c.insertBlock();
+}
+
+void removeTable(QTextTable& table) {
+    removeTables(table, table);
 }
 
 } // namespace
@@ -127,7 +142,6 @@ void runTableCommand(TRichEdit98& editor, TableCommand command) {
     QTextCursor cursor = editor.textCursor();
     QTextTable* table = cursor.currentTable();
     const CellRange cells = selectedCells(cursor, *table);
-    const double width = fixedWidth(*table);
     bool tableGone = false;
     // Follows the edits: after an insertion the caret is still in its own cell.
     QTextCursor caret(editor.document());
@@ -141,13 +155,17 @@ void runTableCommand(TRichEdit98& editor, TableCommand command) {
         table->insertRows(cells.row + cells.rows, 1);
         break;
     case TableCommand::ColumnLeft:
-        table->insertColumns(cells.column, 1);
-        keepWidth(*table, width);
+    case TableCommand::ColumnRight: {
+        const int at =
+            command == TableCommand::ColumnLeft ? cells.column : cells.column + cells.columns;
+        // Every part of a long table: its columns are the table's.
+        for (QTextTable* part : tableParts(*table)) {
+            const double partWidth = fixedWidth(*part);
+            part->insertColumns(std::min(at, part->columns()), 1);
+            keepWidth(*part, partWidth);
+        }
         break;
-    case TableCommand::ColumnRight:
-        table->insertColumns(cells.column + cells.columns, 1);
-        keepWidth(*table, width);
-        break;
+    }
     case TableCommand::DeleteRow:
         tableGone = cells.rows >= table->rows();
         if (tableGone)
@@ -158,10 +176,16 @@ void runTableCommand(TRichEdit98& editor, TableCommand command) {
     case TableCommand::DeleteColumn:
         tableGone = cells.columns >= table->columns();
         if (tableGone) {
-            removeTable(*table);
-        } else {
-            table->removeColumns(cells.column, cells.columns);
-            keepWidth(*table, width);
+            const std::vector<QTextTable*> parts = tableParts(*table);
+            removeTables(*parts.front(), *parts.back());
+            break;
+        }
+        for (QTextTable* part : tableParts(*table)) {
+            if (cells.column >= part->columns()) continue;
+            const double partWidth = fixedWidth(*part);
+            part->removeColumns(cells.column,
+                                std::min(cells.columns, part->columns() - cells.column));
+            keepWidth(*part, partWidth);
         }
         break;
     case TableCommand::Merge:

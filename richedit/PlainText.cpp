@@ -1,5 +1,6 @@
 #include "richedit/PlainText.h"
 
+#include "richedit/TableParts.h"
 #include "richedit/rtf/Rtf.h"
 #include "richedit/rtf/RtfCodePage.h"
 
@@ -54,6 +55,8 @@ QString blocksText(const QTextDocument& doc, bool markers) {
     QString text;
     text.reserve(doc.characterCount());
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        // Rows of a long table go on from part to part as within one.
+        if (isTableJoint(block)) continue;
         if (block != doc.begin()) text.append(QLatin1Char('\n'));
         const QTextList* list = block.textList();
         if (list && markers && !listShowsPrintedMarkers(list)) {

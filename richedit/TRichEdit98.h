@@ -168,6 +168,9 @@ private:
     QByteArray rtfOf(const QTextCursor& selection) const;
     // Puts the whole of `part` in place of the selection, the caret after it, in view.
     void insertAtCaret(const QTextDocument& part);
+    // A caret moved from `from` into the paragraph between two parts of a table goes on
+    // in the same direction, by a line when it moved by lines.
+    void leaveTableJoint(int from, bool vertical);
     // Runs an undo or redo step.
     void undoing(const std::function<void()>& step);
     void onCursorMoved();

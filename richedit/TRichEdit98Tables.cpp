@@ -1,10 +1,16 @@
 // Tab and Shift+Tab inside a table go from cell to cell, as in other word processors; Tab
-// in the last cell adds a row. Elsewhere Tab inserts a tab character.
+// in the last cell adds a row. Elsewhere Tab inserts a tab character. The caret passes over
+// the paragraph between two parts of a long table as between two rows.
 #include "richedit/TRichEdit98.h"
 
+#include "richedit/TableParts.h"
+
 #include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
+
+#include <algorithm>
 
 namespace nib {
 
@@ -37,10 +43,17 @@ void TRichEdit98::keyPressEvent(QKeyEvent* e) {
     QTextTable* table = c.currentTable();
     if (!tab || !plain || !table || isReadOnly()) {
         QTextEdit::keyPressEvent(e);
+        leaveTableJoint(c.position(), e->key() == Qt::Key_Up || e->key() == Qt::Key_Down ||
+                                          e->key() == Qt::Key_PageUp ||
+                                          e->key() == Qt::Key_PageDown);
         return;
     }
     const bool back = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
     QTextTableCell next = neighbourCell(*table, table->cellAt(c.position()), back);
+    // From one part of a long table to the next.
+    if (!next.isValid())
+        if (const QTextTable* part = back ? previousTablePart(*table) : nextTablePart(*table))
+            next = back ? part->cellAt(part->rows() - 1, part->columns() - 1) : part->cellAt(0, 0);
     if (!next.isValid() && !back) {
         c.beginEditBlock();
         table->appendRows(1);
@@ -49,6 +62,32 @@ void TRichEdit98::keyPressEvent(QKeyEvent* e) {
     }
     if (next.isValid()) setTextCursor(next.firstCursorPosition());
     e->accept();
+}
+
+void TRichEdit98::leaveTableJoint(int from, bool vertical) {
+    QTextCursor c = textCursor();
+    const JointParts around = partsAround(c.block());
+    if (!around.below) return;
+    const bool forward = c.position() > from;
+    const QTextTable* to = forward ? around.below : around.above;
+    QTextCursor origin(document());
+    origin.setPosition(from);
+    int position = 0;
+    if (vertical) {
+        // The same column, the caret as far into the line as it was.
+        const QTextTable* left = origin.currentTable();
+        const int column = left ? left->cellAt(from).column() : 0;
+        const QTextTableCell cell =
+            to->cellAt(forward ? 0 : to->rows() - 1, std::min(column, to->columns() - 1));
+        const QTextBlock line =
+            document()->findBlock(forward ? cell.firstPosition() : cell.lastPosition());
+        position = line.position() + std::min(from - origin.block().position(), line.length() - 1);
+    } else {
+        position = forward ? to->cellAt(0, 0).firstPosition()
+                           : to->cellAt(to->rows() - 1, to->columns() - 1).lastPosition();
+    }
+    c.setPosition(position, c.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(c);
 }
 
 } // namespace nib

@@ -1,6 +1,7 @@
 #include "workspace/SelectionState.h"
 
 #include "richedit/TRichEdit98.h"
+#include "richedit/TableParts.h"
 
 #include <QTextBlock>
 #include <QTextLayout>
@@ -42,10 +43,15 @@ SelectionState readSelectionState(const TRichEdit98& editor) {
     s.rulerLeft = rulerLeftFromTwips(s.para.offsetTwips);
     s.rulerRight = rulerRightFromTwips(s.para.rightIndentTwips);
     const int start = editor.selStart();
-    s.line = QStringLiteral("L: %1").arg(editor.lineFromChar(start) + 1);
+    // The paragraphs joining the parts of a long table are no lines or characters of it.
+    const QTextDocument& doc = *editor.document();
+    const int joints = tableJointsBefore(doc, doc.characterCount());
+    s.line = QStringLiteral("L: %1").arg(editor.lineFromChar(start) + 1 -
+                                         (joints ? tableJointsBefore(doc, start) : 0));
     s.column = QStringLiteral("C: %1").arg(start - lineStartOf(editor, start) + 1);
-    s.counts =
-        QStringLiteral("Car.: %1 / Li.: %2").arg(editor.textLength()).arg(editor.statusLineCount());
+    s.counts = QStringLiteral("Car.: %1 / Li.: %2")
+                   .arg(editor.textLength() - joints)
+                   .arg(editor.statusLineCount() - joints);
     return s;
 }
 

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <benchmark/benchmark.h>
 
@@ -140,6 +142,28 @@ void BM_OpenBigRtf(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenBigRtf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A 3 MB document of one table of 45,000 rows, opened to a window ready for typing; the
+// rest of its layout, done in steps between events, is counted apart.
+void BM_OpenLongTable(benchmark::State& state) {
+    const QString& path = tableSample(45000);
+    double rest = 0;
+    for (auto _ : state) {
+        {
+            Window w(path);
+            state.PauseTiming();
+            if (!w.editor) {
+                state.SkipWithError("the document did not open");
+                return;
+            }
+            rest = finishLayout(w.editor);
+        }
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["rest_of_layout_ms"] = rest;
+}
+BENCHMARK(BM_OpenLongTable)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void sendKey(QWidget* to, Qt::Key key, const QString& text,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -224,6 +248,34 @@ BENCHMARK(BM_TypeKeyInTable)
     ->Args({500, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// Enter in a cell near the end of a table of 45,000 rows, with the pass the layout leaves
+// for when typing pauses.
+void BM_NewParagraphInLongTable(benchmark::State& state) {
+    Window w(tableSample(45000));
+    if (!w.editor) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    auto* layout = qobject_cast<nib::EditorLayout*>(w.editor->document()->documentLayout());
+    finishLayout(w.editor);
+    const auto* table =
+        qobject_cast<QTextTable*>(w.editor->document()->rootFrame()->childFrames().constLast());
+    if (!table) {
+        state.SkipWithError("no table read");
+        return;
+    }
+    w.editor->setTextCursor(table->cellAt(table->rows() - 2, 0).lastCursorPosition());
+    w.editor->ensureCursorVisible();
+    settle();
+    for (auto _ : state) {
+        sendKey(w.editor, Qt::Key_Return, QStringLiteral("\r"));
+        settle();
+        if (layout) layout->settle();
+    }
+}
+BENCHMARK(BM_NewParagraphInLongTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 BENCHMARK(BM_TypeKeySmall)
     ->ArgNames({"at", "spelling"})
     ->ArgsProduct({{0, 500}, {0, 1}})

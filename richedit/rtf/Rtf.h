@@ -103,9 +103,14 @@ bool isRtf(QByteArrayView data);
 // Told, now and then while a document is read, the part of its bytes read so far (0 to 1).
 using ReadProgress = std::function<void(double done)>;
 
+// How a long table is read: in parts the editor lays out one at a time (TableParts.h), or
+// whole, for the writers of other formats.
+enum class LongTables { InParts, Whole };
+
 // Replaces the document's content with the RTF. Returns false, leaving the document
 // empty, when the bytes are not RTF; damage inside RTF never fails the read.
-bool readRtf(QByteArrayView data, QTextDocument& doc, const ReadProgress& progress = {});
+bool readRtf(QByteArrayView data, QTextDocument& doc, const ReadProgress& progress = {},
+             LongTables tables = LongTables::InParts);
 
 // The whole document as RTF.
 QByteArray writeRtf(const QTextDocument& doc);

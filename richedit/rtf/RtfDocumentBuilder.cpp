@@ -2,6 +2,7 @@
 
 #include "richedit/CharFormat.h"
 #include "richedit/TableFormat.h"
+#include "richedit/TableParts.h"
 #include "richedit/rtf/Rtf.h"
 
 #include <private/qtextdocument_p.h>
@@ -77,7 +78,8 @@ bool isBulletStyle(QTextListFormat::Style style) {
 
 } // namespace
 
-DocumentBuilder::DocumentBuilder(QTextDocument& doc) : doc_(doc), cursor_(&doc) {
+DocumentBuilder::DocumentBuilder(QTextDocument& doc, int rowsPerTablePart)
+    : doc_(doc), rowsPerPart_(rowsPerTablePart), cursor_(&doc) {
     cursor_.movePosition(QTextCursor::End);
 }
 
@@ -311,21 +313,43 @@ void DocumentBuilder::setDepth(int depth) {
     while (static_cast<int>(tables_.size()) > depth)
         closeTable();
     while (static_cast<int>(tables_.size()) < depth)
-        openTable();
+        openTable(gridTableFormat());
     if (depth == 0) return;
+    if (depth == 1 && endsPart(tables_.back())) continueTable();
     Table& t = tables_.back();
     if (t.rowDone || t.nextCell) enterCell(t);
 }
 
-void DocumentBuilder::openTable() {
+void DocumentBuilder::openTable(const QTextTableFormat& format, int columns) {
     if (!tables_.empty()) {
         Table& outer = tables_.back();
         if (outer.rowDone || outer.nextCell) enterCell(outer);
     }
-    QTextTable* table = cursor().insertTable(1, 1, gridTableFormat());
-    tables_.push_back(Table{table, 0, 0, 1, 1, false, false, false, {}});
+    QTextTable* table = cursor().insertTable(1, columns, format);
+    tables_.push_back(Table{table, 0, 0, 1, columns, false, false, false, {}});
     cursor_ = table->cellAt(0, 0).firstCursorPosition();
     fresh_ = true;
+}
+
+bool DocumentBuilder::endsPart(const Table& t) const {
+    if (rowsPerPart_ <= 0 || !t.rowDone || t.row + 1 < rowsPerPart_) return false;
+    if (t.merges.size() <= static_cast<std::size_t>(t.row)) return true;
+    const auto& cells = t.merges[static_cast<std::size_t>(t.row)];
+    return std::none_of(cells.begin(), cells.end(), [](unsigned f) {
+        return (f & (RowCells::VerticalFirst | RowCells::VerticalNext)) != 0;
+    });
+}
+
+void DocumentBuilder::continueTable() {
+    const Table& done = tables_.back();
+    const QTextTableFormat format = continuationFormat(done.table->format());
+    const int columns = done.columns;
+    const bool widthsSet = done.widthsSet;
+    closeTable();
+    openTable(format, columns);
+    noteTableParts(doc_);
+    // The widths are the table's, set by its first row.
+    tables_.back().widthsSet = widthsSet;
 }
 
 void DocumentBuilder::closeTable() {

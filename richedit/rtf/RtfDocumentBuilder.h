@@ -19,6 +19,7 @@ class QTextBlock;
 class QTextDocument;
 class QTextList;
 class QTextTable;
+class QTextTableFormat;
 
 namespace nib::rtf {
 
@@ -52,7 +53,8 @@ struct RowCells {
 class DocumentBuilder {
 public:
     // `doc` is empty.
-    explicit DocumentBuilder(QTextDocument& doc);
+    // rowsPerTablePart: rows of a long table per part, 0 to read tables whole.
+    DocumentBuilder(QTextDocument& doc, int rowsPerTablePart);
 
     // Marker text is the number or bullet a producer printed before a list paragraph:
     // it is dropped when the paragraph becomes a real list, kept otherwise.
@@ -96,8 +98,13 @@ private:
     void openParagraph(int depth);
     void closeParagraph(const ParaState& para, const ListRef& list);
     void setDepth(int depth);
-    void openTable();
+    void openTable(const QTextTableFormat& format, int columns = 1);
     void closeTable();
+    // Ends the long table's current part and starts the next, which goes on from it.
+    void continueTable();
+    // Whether the table may go on in a new part after the row just read: a merge down
+    // across the parts would be lost.
+    bool endsPart(const Table& t) const;
     static void mergeCells(QTextTable& table, const std::vector<std::vector<unsigned>>& merges);
     void enterCell(Table& t);
     QTextCharFormat carryHidden(const QTextCharFormat& format);
@@ -110,6 +117,7 @@ private:
     void hiddenAtEnd(const QTextBlock& block);
 
     QTextDocument& doc_;
+    const int rowsPerPart_;
     QTextCursor cursor_; // use cursor(): it lags behind the text inserted last
     int at_ = -1;        // where it should be, or -1 when it is there
     bool fresh_ = true;  // the cursor's block is empty and belongs to no paragraph yet

@@ -1,5 +1,6 @@
 #include "richedit/rtf/RtfReader.h"
 
+#include "richedit/TableParts.h"
 #include "richedit/rtf/Rtf.h"
 #include "richedit/rtf/RtfCodePage.h"
 
@@ -20,7 +21,8 @@ bool isRtf(QByteArrayView data) {
     return data.sliced(i).startsWith("{\\rtf");
 }
 
-bool readRtf(QByteArrayView data, QTextDocument& doc, const ReadProgress& progress) {
+bool readRtf(QByteArrayView data, QTextDocument& doc, const ReadProgress& progress,
+             LongTables tables) {
     doc.clear();
     if (!isRtf(data)) return false;
     const bool undo = doc.isUndoRedoEnabled();
@@ -28,7 +30,8 @@ bool readRtf(QByteArrayView data, QTextDocument& doc, const ReadProgress& progre
     // One edit block: the document rescans its frames (every table) once, not per edit.
     QTextCursor edit(&doc);
     edit.beginEditBlock();
-    rtf::Reader reader(std::string_view(data.data(), static_cast<std::size_t>(data.size())), doc);
+    rtf::Reader reader(std::string_view(data.data(), static_cast<std::size_t>(data.size())), doc,
+                       tables == LongTables::InParts ? kRowsPerTablePart : 0);
     reader.run(progress);
     edit.endEditBlock();
     doc.setUndoRedoEnabled(undo);
@@ -47,7 +50,8 @@ constexpr std::size_t kMaxDepth = 1000;
 
 } // namespace
 
-Reader::Reader(std::string_view data, QTextDocument& doc) : tok_(data), doc_(doc), builder_(doc) {
+Reader::Reader(std::string_view data, QTextDocument& doc, int rowsPerTablePart)
+    : tok_(data), doc_(doc), builder_(doc, rowsPerTablePart) {
     stack_.emplace_back();
     stack_.back().chr.font = fonts_.defaultFont;
 }

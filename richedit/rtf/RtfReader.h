@@ -35,7 +35,8 @@ namespace nib::rtf {
 
 class Reader {
 public:
-    Reader(std::string_view data, QTextDocument& doc);
+    // rowsPerTablePart: rows of a long table per part, 0 to read tables whole.
+    Reader(std::string_view data, QTextDocument& doc, int rowsPerTablePart);
     // progress, when given, hears the part of the input read now and then.
     void run(const std::function<void(double)>& progress = {});
 

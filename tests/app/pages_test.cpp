@@ -1,11 +1,14 @@
 // Document pages, the active document and the status display of the main window.
 #include "editing/Trruler.h"
 #include "platform/HandlerGuard.h"
+#include "richedit/EditorDocument.h"
 #include "richedit/TRichEdit98.h"
+#include "richedit/rtf/Rtf.h"
 #include "tests/support/FormTest.h"
 #include "workspace/TDocumentPage.h"
 #include "workspace/TPageControl.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -97,6 +100,30 @@ TEST_F(PagesTest, WrappedParagraphCountsItsDisplayLines) {
     EXPECT_GT(lastLineStart, 0);
     EXPECT_EQ(panel(1), QString("C: %1").arg(editor().textLength() - lastLineStart + 1));
     EXPECT_EQ(panel(2), QString("Car.: %1 / Li.: %2").arg(editor().textLength()).arg(lines));
+}
+
+// A long table is read in parts; the counts are those of the one table it is.
+TEST_F(PagesTest, ALongTableCountsAsOneTable) {
+    start();
+    QByteArray rtf = "{\\rtf1\\ansi Avant.\\par\n";
+    for (int r = 0; r < 2500; ++r)
+        rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a" + QByteArray::number(r) +
+               "\\cell b\\cell\\row\n";
+    rtf += "\\pard Fin.\\par}";
+    EditorDocument whole;
+    ASSERT_TRUE(readRtf(rtf, whole, {}, LongTables::Whole));
+    int lines = whole.blockCount();
+    if (whole.lastBlock().length() <= 1) --lines;
+
+    editor().streamIn(rtf, StreamFormat::Rtf, false);
+    const int fin = editor().document()->find(QStringLiteral("Fin.")).selectionStart();
+    ASSERT_GT(fin, 0);
+    editor().setSelStart(fin);
+    editor().document()->documentLayout()->documentSize();
+    processEvents();
+    EXPECT_EQ(panel(2), QString("Car.: %1 / Li.: %2").arg(whole.characterCount() - 1).arg(lines));
+    EXPECT_EQ(panel(0),
+              QString("L: %1").arg(whole.find(QStringLiteral("Fin.")).block().blockNumber() + 1));
 }
 
 TEST_F(PagesTest, SelectionEnablesClipboardAndCaseCommands) {

@@ -164,6 +164,27 @@ TEST_F(ShippedConvertersTest, ExportsKeepMergedTableCells) {
     EXPECT_TRUE(content->contains("table:number-rows-spanned=\"2\"")) << content->toStdString();
 }
 
+// A long table, which the editor holds in parts, goes out as the one table it is.
+TEST_F(ShippedConvertersTest, ALongTableGoesOutAsOneTable) {
+    QByteArray rtf = "{\\rtf1\\ansi Avant.\\par\n";
+    for (int r = 0; r < 2500; ++r)
+        rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a\\cell b\\cell\\row\n";
+    rtf += "\\pard Fin.\\par}";
+    TRichEdit98 editor;
+    editor.streamIn(rtf, StreamFormat::Rtf, false);
+    ASSERT_GT(editor.document()->rootFrame()->childFrames().size(), 1) << "held in parts";
+
+    ASSERT_TRUE(ExportWithConverter(temp.path("long.html"), "Page HTML", editor));
+    const QString html = QString::fromUtf8(temp.read("long.html"));
+    EXPECT_EQ(html.count(QStringLiteral("<table")), 1);
+    EXPECT_EQ(html.count(QStringLiteral("<tr")), 2500);
+
+    ASSERT_TRUE(ExportWithConverter(temp.path("long.md"), "Markdown", editor));
+    const QString markdown = QString::fromUtf8(temp.read("long.md"));
+    EXPECT_EQ(markdown.split(QLatin1Char('\n')).count(QStringLiteral("| --- | --- |")), 1)
+        << "one heading row";
+}
+
 // What the editor holds after an import comes back from RTF: the exports find its headings
 // again, and keep its lists, tables, links and pictures.
 TEST_F(ShippedConvertersTest, HtmlAndMarkdownExportsKeepTheDocumentsStructure) {

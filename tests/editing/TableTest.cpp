@@ -1,6 +1,7 @@
 // Tables: "Insérer un tableau", the context menu's commands inside a table, and tables
 // built with them going through RTF.
 #include "editing/TableCommands.h"
+#include "richedit/TableParts.h"
 #include "richedit/rtf/Rtf.h"
 #include "tests/editing/EditingFixture.h"
 
@@ -309,6 +310,44 @@ TEST_F(TableTest, ColumnsComingAndGoingKeepTheTablesWidth) {
     form->SupprimerColonne1->trigger();
     EXPECT_EQ(t.columns(), 2);
     EXPECT_NEAR(total(), width, 0.01);
+}
+
+// A long table read in parts: a column comes and goes in every part, in one undo step, and
+// deleting its last column deletes every part.
+TEST_F(TableTest, ColumnCommandsActOnEveryPartOfALongTable) {
+    QByteArray rtf = "{\\rtf1\\ansi Avant.\\par\n";
+    for (int r = 0; r < 2 * kRowsPerTablePart + 10; ++r)
+        rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a\\cell b\\cell\\row\n";
+    rtf += "\\pard Fin.\\par}";
+    TRichEdit98& e = document(QString());
+    e.streamIn(rtf, StreamFormat::Rtf, false);
+    const auto columns = [&] {
+        QList<int> all;
+        for (QTextFrame* f : e.document()->rootFrame()->childFrames())
+            if (auto* t = qobject_cast<QTextTable*>(f)) all << t->columns();
+        return all;
+    };
+    ASSERT_EQ(columns(), (QList<int>{2, 2, 2})) << "read in three parts";
+    QTextTable* middle = nullptr;
+    for (QTextFrame* f : e.document()->rootFrame()->childFrames())
+        if (continuesTable(*qobject_cast<QTextTable*>(f))) {
+            middle = qobject_cast<QTextTable*>(f);
+            break;
+        }
+    ASSERT_NE(middle, nullptr);
+    caretIn(*middle, 5, 0);
+
+    form->ColonneDroite1->trigger();
+    EXPECT_EQ(columns(), (QList<int>{3, 3, 3}));
+    e.undo();
+    EXPECT_EQ(columns(), (QList<int>{2, 2, 2}));
+    caretIn(*middle, 5, 0);
+    form->SupprimerColonne1->trigger();
+    EXPECT_EQ(columns(), (QList<int>{1, 1, 1}));
+    form->SupprimerColonne1->trigger();
+    EXPECT_EQ(columns(), QList<int>{});
+    EXPECT_EQ(e.document()->toPlainText(), QStringLiteral("Avant.\nFin."))
+        << "the paragraphs around stay apart";
 }
 
 // A table built with the commands, merged across, down and both, written as RTF and read

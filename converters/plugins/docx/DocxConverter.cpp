@@ -30,7 +30,7 @@ FCE docxToRtf(const QString& path, QByteArray& rtf) {
 
 FCE rtfToDocx(const QByteArray& rtf, const QString& path) {
     QTextDocument document;
-    if (!readRtf(rtf, document)) return fceInvalidDoc;
+    if (!readRtf(rtf, document, {}, LongTables::Whole)) return fceInvalidDoc;
     convkit::markInferredHeadings(document);
     return convkit::writeFile(path, convkit::writeDocx(document));
 }

@@ -25,7 +25,7 @@ FCE htmlToRtf(const QString& path, QByteArray& rtf) {
 
 FCE rtfToHtml(const QByteArray& rtf, const QString& path) {
     QTextDocument document;
-    if (!readRtf(rtf, document)) return fceInvalidDoc;
+    if (!readRtf(rtf, document, {}, LongTables::Whole)) return fceInvalidDoc;
     convkit::markInferredHeadings(document);
     return convkit::writeFile(
         path, convkit::writeHtml(document, QFileInfo(path).completeBaseName()).toUtf8());

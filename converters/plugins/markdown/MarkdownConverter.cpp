@@ -25,7 +25,7 @@ FCE markdownToRtf(const QString& path, QByteArray& rtf) {
 
 FCE rtfToMarkdown(const QByteArray& rtf, const QString& path) {
     QTextDocument document;
-    if (!readRtf(rtf, document)) return fceInvalidDoc;
+    if (!readRtf(rtf, document, {}, LongTables::Whole)) return fceInvalidDoc;
     convkit::markInferredHeadings(document);
     return convkit::writeFile(path, convkit::writeMarkdown(document).toUtf8());
 }

@@ -30,7 +30,7 @@ FCE odtToRtf(const QString& path, QByteArray& rtf) {
 
 FCE rtfToOdt(const QByteArray& rtf, const QString& path) {
     QTextDocument document;
-    if (!readRtf(rtf, document)) return fceInvalidDoc;
+    if (!readRtf(rtf, document, {}, LongTables::Whole)) return fceInvalidDoc;
     QBuffer odt;
     odt.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&odt, "odf");
