@@ -7,13 +7,13 @@
 #include <QTextFrame>
 #include <QTextTable>
 
-#include <algorithm>
-
 namespace nib {
 
 namespace {
 
 constexpr QChar kFrameStart(0xfdd0);
+// Set on a document once it holds parts.
+const char* const kHoldsParts = "nibHoldsTableParts";
 
 // The innermost frame holding `position`. Asked of the document itself: a cursor placed
 // there would have the document laid out up to it.
@@ -52,20 +52,14 @@ QTextTableFormat continuationFormat(QTextTableFormat previous) {
 }
 
 QTextTable* nextTablePart(const QTextTable& table) {
-    QTextDocument* doc = table.document();
-    const QTextBlock joint = doc->findBlock(table.lastPosition() + 1);
-    if (!joint.isValid() || joint.length() != 1 || joint.position() != table.lastPosition() + 1)
-        return nullptr;
-    QTextTable* next = tableStartingAt(doc, joint.position() + 1);
-    return next && continuesTable(*next) ? next : nullptr;
+    const JointParts around = partsAround(table.document()->findBlock(table.lastPosition() + 1));
+    return around.above == &table ? around.below : nullptr;
 }
 
 QTextTable* previousTablePart(const QTextTable& table) {
     if (!continuesTable(table)) return nullptr;
-    QTextDocument* doc = table.document();
-    const QTextBlock joint = doc->findBlock(table.firstPosition() - 1);
-    if (joint.length() != 1) return nullptr;
-    return tableEndingBefore(doc, joint.position());
+    const JointParts around = partsAround(table.document()->findBlock(table.firstPosition() - 1));
+    return around.below == &table ? around.above : nullptr;
 }
 
 std::vector<QTextTable*> tableParts(QTextTable& part) {
@@ -90,10 +84,6 @@ JointParts partsAround(const QTextBlock& joint) {
 bool isTableJoint(const QTextBlock& block) {
     return partsAround(block).below != nullptr;
 }
-
-namespace {
-const char* const kHoldsParts = "nibHoldsTableParts";
-} // namespace
 
 void noteTableParts(QTextDocument& doc) {
     doc.setProperty(kHoldsParts, true);
