@@ -488,6 +488,8 @@ void TRichEdit98::setRedraw(bool on) {
 void TRichEdit98::mousePressEvent(QMouseEvent* e) {
     pressedLink_ = e->button() == Qt::LeftButton ? linkAt(e->position().toPoint()) : QString();
     QTextEdit::mousePressEvent(e);
+    // A click on the line between two parts of a long table lands in the row below it.
+    leaveTableJoint(textCursor().position() - 1, false);
 }
 
 void TRichEdit98::mouseReleaseEvent(QMouseEvent* e) {
