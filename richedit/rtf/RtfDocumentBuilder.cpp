@@ -315,13 +315,14 @@ void DocumentBuilder::setDepth(int depth) {
     while (static_cast<int>(tables_.size()) < depth)
         openTable(gridTableFormat());
     if (depth == 0) return;
-    if (depth == 1 && endsPart(tables_.back())) continueTable();
+    partIfDue();
     Table& t = tables_.back();
     if (t.rowDone || t.nextCell) enterCell(t);
 }
 
 void DocumentBuilder::openTable(const QTextTableFormat& format, int columns) {
     if (!tables_.empty()) {
+        partIfDue();
         Table& outer = tables_.back();
         if (outer.rowDone || outer.nextCell) enterCell(outer);
     }
@@ -338,6 +339,10 @@ bool DocumentBuilder::endsPart(const Table& t) const {
     return std::none_of(cells.begin(), cells.end(), [](unsigned f) {
         return (f & (RowCells::VerticalFirst | RowCells::VerticalNext)) != 0;
     });
+}
+
+void DocumentBuilder::partIfDue() {
+    if (tables_.size() == 1 && endsPart(tables_.back())) continueTable();
 }
 
 void DocumentBuilder::continueTable() {

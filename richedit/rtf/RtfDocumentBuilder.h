@@ -100,8 +100,10 @@ private:
     void setDepth(int depth);
     void openTable(const QTextTableFormat& format, int columns = 1);
     void closeTable();
-    // Ends the long table's current part and starts the next, which goes on from it.
+    // Ends the long table's current part and starts the next, which goes on from it; the
+    // first when the outermost table is about to start a row after a long enough part.
     void continueTable();
+    void partIfDue();
     // Whether the table may go on in a new part after the row just read: a merge down
     // across the parts would be lost.
     bool endsPart(const Table& t) const;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace nib::test {
@@ -100,6 +102,68 @@ TEST_F(TablePartsTest, ShortTablesAndMergesDownStayWhole) {
     EXPECT_EQ(parts[0]->rows(), kRowsPerTablePart + 3);
     const QTextTableCell cell = parts[0]->cellAt(kRowsPerTablePart - 1, 0);
     EXPECT_EQ(cell.rowSpan(), 3);
+}
+
+// Shapes at the parts' edges: what is written from the parts is what the whole table gives.
+TEST_F(TablePartsTest, PartsWriteWhatTheWholeTableWrites) {
+    const auto rows = [](int n, const std::function<QByteArray(int)>& row) {
+        QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+        for (int r = 0; r < n; ++r)
+            rtf += row(r);
+        return rtf + "}";
+    };
+    const QByteArray plain = "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a\\cell b\\cell\\row\n";
+    const std::vector<std::pair<const char*, QByteArray>> shapes = {
+        {"nested tables about the edge",
+         rows(1200,
+              [&](int r) -> QByteArray {
+                  if (r < 995 || r > 1005) return plain;
+                  return "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap2 n\\nestcell"
+                         "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables\\par}"
+                         "\\pard\\intbl\\itap1 a\\cell b\\cell\\row\n";
+              })},
+        {"merges down of two rows in three",
+         rows(2200,
+              [](int r) -> QByteArray {
+                  const char* merge = r % 3 == 0 ? "\\clvmgf" : r % 3 == 1 ? "\\clvmrg" : "";
+                  return QByteArray("\\trowd") + merge +
+                         "\\cellx3000\\cellx6000\\pard\\intbl a\\cell b\\cell\\row\n";
+              })},
+        {"one merge down the whole table",
+         rows(3000,
+              [](int r) -> QByteArray {
+                  return r ? "\\trowd\\clvmrg\\cellx3000\\pard\\intbl\\cell\\row\n"
+                           : "\\trowd\\clvmgf\\cellx3000\\pard\\intbl a\\cell\\row\n";
+              })},
+        {"a paragraph between rows", rows(3000,
+                                          [&](int r) -> QByteArray {
+                                              return r == 1000 ? "\\pard entre\\par\n" + plain
+                                                               : plain;
+                                          })},
+        {"tables three deep",
+         rows(1500,
+              [](int) -> QByteArray {
+                  return "\\pard\\intbl\\itap3 d\\nestcell{\\*\\nesttableprops\\trowd\\cellx500"
+                         "\\nestrow}\\pard\\intbl\\itap2 c\\nestcell{\\*\\nesttableprops\\trowd"
+                         "\\cellx1000\\nestrow}\\pard\\intbl\\itap1 "
+                         "a\\cell\\trowd\\cellx3000\\row\n";
+              })},
+        {"no end to the last row", rows(1100, [&](int) { return plain; }).chopped(1) + "x\\cell"},
+    };
+    for (const auto& [name, rtf] : shapes) {
+        SCOPED_TRACE(name);
+        EditorDocument parts;
+        EditorDocument whole;
+        ASSERT_TRUE(readRtf(rtf, parts));
+        ASSERT_TRUE(readRtf(rtf, whole, {}, LongTables::Whole));
+        // Only a merge down the whole length keeps a table whole.
+        if (std::string_view(name) == "one merge down the whole table")
+            EXPECT_EQ(topTables(parts).size(), topTables(whole).size());
+        else
+            EXPECT_GT(topTables(parts).size(), topTables(whole).size());
+        EXPECT_EQ(writeRtf(parts), writeRtf(whole));
+        EXPECT_EQ(documentPlainText(parts), documentPlainText(whole));
+    }
 }
 
 class TablePartsCaret : public GuiTest {
