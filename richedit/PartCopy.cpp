@@ -1,5 +1,7 @@
 #include "richedit/PartCopy.h"
 
+#include "richedit/TableParts.h"
+
 #include <private/qtextdocument_p.h>
 
 #include <QTextBlock>
@@ -126,6 +128,7 @@ std::unique_ptr<EditorDocument> documentOfPart(const QTextCursor& selection) {
         target->mergeCachedResources(QTextDocumentPrivate::get(source));
     }
     copyPictures(*part, *source, *part);
+    if (holdsTableParts(*source)) noteTableParts(*part);
     return part;
 }
 
@@ -137,6 +140,7 @@ void insertPart(QTextCursor& at, const QTextDocument& part) {
     PartCopier(part, *target, at.position()).copy(0, part.characterCount() - 1);
     at.endEditBlock();
     QTextDocumentPrivate::get(target)->mergeCachedResources(QTextDocumentPrivate::get(&part));
+    if (holdsTableParts(part)) noteTableParts(*target);
 }
 
 } // namespace nib

@@ -89,8 +89,12 @@ void noteTableParts(QTextDocument& doc) {
     doc.setProperty(kHoldsParts, true);
 }
 
+bool holdsTableParts(const QTextDocument& doc) {
+    return doc.property(kHoldsParts).toBool();
+}
+
 int tableJointsBefore(const QTextDocument& doc, int position) {
-    if (!doc.property(kHoldsParts).toBool()) return 0;
+    if (!holdsTableParts(doc)) return 0;
     int joints = 0;
     for (QTextFrame* f : doc.rootFrame()->childFrames()) {
         if (f->firstPosition() > position) break;

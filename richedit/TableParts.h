@@ -37,8 +37,10 @@ bool isTableJoint(const QTextBlock& block);
 // Joints before `position` in the document. The counts the editor shows leave them out:
 // the table shows as one. Documents that never held parts cost nothing to ask.
 int tableJointsBefore(const QTextDocument& doc, int position);
-// Notes that the document holds parts.
+// Notes that the document holds parts; whether it was noted (copies of a document that was
+// are noted too).
 void noteTableParts(QTextDocument& doc);
+bool holdsTableParts(const QTextDocument& doc);
 
 // The parts on either side of a joint.
 struct JointParts {

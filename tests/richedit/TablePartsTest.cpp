@@ -4,6 +4,7 @@
 #include "tests/support/GuiTest.h"
 
 #include "richedit/EditorDocument.h"
+#include "richedit/PartCopy.h"
 #include "richedit/PlainText.h"
 #include "richedit/TRichEdit98.h"
 #include "richedit/TableParts.h"
@@ -81,6 +82,16 @@ TEST_F(TablePartsTest, ALongTableIsReadInPartsAndWrittenAsOne) {
     ASSERT_TRUE(readRtf(longTable(2500), whole, {}, LongTables::Whole));
     EXPECT_EQ(topTables(whole).size(), 1u);
     EXPECT_EQ(documentPlainText(doc), documentPlainText(whole));
+
+    // Copies hold the parts and say so: their counts leave the joints out too.
+    QTextCursor all(&doc);
+    all.select(QTextCursor::Document);
+    const auto copy = documentOfPart(all);
+    EXPECT_EQ(tableJointsBefore(*copy, copy->characterCount()), 2);
+    EditorDocument pasted;
+    QTextCursor at(&pasted);
+    insertPart(at, *copy);
+    EXPECT_EQ(tableJointsBefore(pasted, pasted.characterCount()), 2);
 
     EditorDocument again;
     ASSERT_TRUE(readRtf(written, again));
